@@ -1,0 +1,1 @@
+#include "app/int_text.h"

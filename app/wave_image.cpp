@@ -1,0 +1,1 @@
+#include "app/wave_image.h"

@@ -1,0 +1,1 @@
+#include "platform/loop_player.h"

@@ -1,0 +1,1 @@
+#include "platform/radio_button.h"

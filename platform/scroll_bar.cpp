@@ -1,0 +1,1 @@
+#include "platform/scroll_bar.h"

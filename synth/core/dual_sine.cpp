@@ -1,0 +1,1 @@
+#include "synth/core/dual_sine.h"

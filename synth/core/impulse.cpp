@@ -1,0 +1,1 @@
+#include "synth/core/impulse.h"

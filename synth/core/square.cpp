@@ -1,0 +1,1 @@
+#include "synth/core/square.h"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test against a private sound
+# server that this script starts and stops.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./tools/install-deps.sh
+
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+# The player alone, once more under ThreadSanitizer: it reads the image on the
+# sound server's thread while the generators rewrite it.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVINTALA_SANITIZE=thread >/dev/null
+cmake --build build-tsan -j"$jobs" --target player_test
+
+pulse_dir=$(mktemp -d /tmp/kvintala-pulse.XXXXXX)
+cleanup() { ./tools/private-pulse.sh stop "$pulse_dir"; rm -rf "$pulse_dir"; }
+trap cleanup EXIT
+./tools/private-pulse.sh start "$pulse_dir"
+export PULSE_SERVER="unix:$pulse_dir/native"
+export KVINTALA_TEST_SINK=kvintala_null
+export KVINTALA_PULSE_DIR="$pulse_dir"
+
+status=0
+ctest --test-dir build --output-on-failure -j"$jobs" || status=1
+echo "== player under ThreadSanitizer"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/tests/playback/player_test || status=1
+exit $status
