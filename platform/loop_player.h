@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/sound_output.h"
+
 class WaveImage;
 
-class LoopPlayer {
+class LoopPlayer final : public SoundOutput {
 public:
   LoopPlayer();
   ~LoopPlayer();  // stops the stream before anything it reads can go away
@@ -22,11 +24,11 @@ public:
   // Starts looping the image from its first sample, replacing whatever plays.
   // Format and extent come from the image's header at this moment.  Returns at
   // once; never blocks on the server.
-  void PlayLoop(const WaveImage& image);
+  void PlayLoop(const WaveImage& image) override;
 
   // Ends whatever plays; does nothing when nothing plays.  When it returns,
   // the player no longer reads the image.
-  void Stop();
+  void Stop() override;
 
   // For tests and diagnostics.
   bool IsConnected() const;      // context ready
