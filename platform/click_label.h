@@ -1,0 +1,20 @@
+#pragma once
+// A label that can be clicked: Click() is emitted when the left mouse button is
+// pressed and released over it, as a clickable caption on the old desktop did.
+#include <QLabel>
+
+class ClickLabel : public QLabel {
+  Q_OBJECT
+public:
+  using QLabel::QLabel;
+
+signals:
+  void Click();
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  bool pressed_ = false;
+};
