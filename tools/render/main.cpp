@@ -1,1 +1,81 @@
-int main() { return 0; }
+// kvintala-render: writes the complete WAV image of one signal, as the program
+// holds it, to standard output or to a file.  Exit 0 on success, 2 on wrong
+// input or an output file that cannot be written, 1 when standard output fails.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/render/render_args.h"
+#include "tools/render/render_signal.h"
+
+namespace {
+
+constexpr int kWrongInput = 2;
+constexpr int kOutputFailed = 1;
+
+// 0 when every byte went out, else the errno of the failure.
+int WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "kvintala-render: %s\n", message.c_str());
+  return status;
+}
+
+int CannotWrite(const std::string& path, int error) {
+  return Fail(kWrongInput, "cannot write output file '" + path + "': " + std::strerror(error));
+}
+
+// A regular file that could not be written whole is removed rather than left
+// half-written.
+int WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return CannotWrite(path, errno);
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  int error = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) return 0;
+  if (regular) ::unlink(path.c_str());
+  return CannotWrite(path, error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  render::RenderRequest request;
+  try {
+    request = render::ParseRenderArguments(args);
+  } catch (const render::UsageError& error) {
+    return Fail(kWrongInput, std::string(error.what()) + " (see --help)");
+  }
+  if (request.help) {
+    std::fputs(render::kUsage, stdout);
+    return 0;
+  }
+
+  const std::vector<std::uint8_t> image = render::RenderWavImage(request.signal, request.sampleRate);
+  if (request.outputPath) return WriteFile(*request.outputPath, image);
+  if (const int error = WriteAll(STDOUT_FILENO, image)) {
+    return Fail(kOutputFailed, std::string("cannot write standard output: ") + std::strerror(error));
+  }
+  return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of kvintala-render:
+//   kvintala-render [--rate 44100|48000|96000] SIGNAL ARGS... [-o FILE]
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "tools/render/render_signal.h"
+
+namespace render {
+
+extern const char* const kUsage;
+
+// Wrong input; the message is one line and names the offending argument.
+class UsageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct RenderRequest {
+  bool help = false;  // --help: nothing else is looked at
+  std::int32_t sampleRate = 48000;
+  Signal signal = NoiseSignal{NoiseKind::White};
+  std::optional<std::string> outputPath;  // none: standard output
+};
+
+// Checks every argument and every value before anything is written.
+// Throws UsageError.
+RenderRequest ParseRenderArguments(std::span<const std::string_view> args);
+
+}  // namespace render
