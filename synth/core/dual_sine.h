@@ -24,4 +24,9 @@ DualSineEntries CheckDualSineEntries(ParsedInteger first, ParsedInteger second,
 void FillDualSine(std::span<std::int16_t> out, std::int32_t f1, std::int32_t f2,
                   std::int32_t k, std::int32_t sampleRate);
 
+// The plain extended-precision path (two sinl a sample); FillDualSine gives the
+// same samples, faster.
+void FillDualSineExtended(std::span<std::int16_t> out, std::int32_t f1, std::int32_t f2,
+                          std::int32_t k, std::int32_t sampleRate);
+
 }  // namespace synth
