@@ -3,8 +3,9 @@
 // extended sines: the phase of sample j = start + b is split into the phase of
 // the block's first sample (start) and the phase of the offset b, and
 //   sin(A + B) = sin A cos B + cos A sin B.
-// Each table entry is glibc's sinl/cosl of an extended argument rounded once to
-// double, so it lies within 2^-53 of the true sine or cosine of that argument.
+// Each table entry is glibc's extended sine or cosine (sincosl, within a few
+// ulps of extended) of an extended argument, rounded once to double, so it
+// lies within 2^-53 of the true sine or cosine of that argument.
 // The sum of two rounded products then lies within 7 * 2^-53 (< 7.8e-16) of
 // sin(A + B): each product is off by at most 2 * 2^-53 from its factors plus
 // 2^-53 from its own rounding, and the sum adds one more rounding of 2^-53.
