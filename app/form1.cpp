@@ -1,0 +1,122 @@
+#include "app/form1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "app/pictures.h"
+#include "platform/click_label.h"
+#include "platform/dialogs.h"
+#include "platform/edit.h"
+#include "platform/radio_button.h"
+#include "platform/scroll_bar.h"
+#include "platform/sound_output.h"
+#include "platform/spin_edit.h"
+#include "platform/up_down.h"
+
+TForm1::TForm1(SoundOutput& player, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), player_(player), dialogs_(dialogs) {
+  setObjectName("Form1");
+  setWindowTitle("Kvintala");
+  setWindowIcon(SineIcon());
+  QFont font("MS Sans Serif");
+  font.setPixelSize(11);
+  setFont(font);
+  // Single fixed border: system menu and minimise only, no maximise, no resizing.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  CreateControls();
+  SetTabOrder();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  FormCreate();
+  // Bound after the start values are in place: loading them runs no handler.
+  ConnectHandlers();
+  ScrollBar1->setFocus();
+  qApp->installEventFilter(this);  // key preview
+}
+
+TForm1::~TForm1() {
+  qApp->removeEventFilter(this);
+  player_.Stop();  // before the image goes
+}
+
+void TForm1::FormCreate() {
+  Label7->setText(QStringList{"H", "a", "n", "g", "e", "r", "ő"}.join(QChar('\n')));
+  SampleRate = 48000;
+  FreqMin = 20;
+  FreqMax = 20000;
+  SliderSync = false;
+  WaveImage = std::make_unique<::WaveImage>();
+  WriteHeaderTemplate(*WaveImage);
+  BuildSine();
+}
+
+void TForm1::ConnectHandlers() {
+  connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::Hangot);
+  for (RadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
+    connect(b, &RadioButton::Click, this, &TForm1::Hangot);
+  connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::Hangot);
+  connect(ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
+  connect(Kilps1, &QAction::triggered, this, &TForm1::Kilps1Click);
+
+  Edit1->SetKeyPressHook([this](QChar& key) { Edit1KeyPress(key); });
+  Edit2->SetKeyPressHook([this](QChar& key) { Edit2KeyPress(key); });
+  connect(UpDown1, &UpDown::Click, this, &TForm1::UpDown1Click);
+  connect(SpinEdit1, &SpinEdit::Change, this, &TForm1::SpinEdit1Change);
+  connect(SpinEdit2, &SpinEdit::Change, this, &TForm1::SpinEdit2Change);
+  connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+
+  connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
+  connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+  connect(Label1, &ClickLabel::Click, this, &TForm1::Label1Click);
+  connect(Label2, &ClickLabel::Click, this, &TForm1::Label2Click);
+  connect(StaticText1, &ClickLabel::Click, this, &TForm1::StaticText1Click);
+  connect(StaticText2, &ClickLabel::Click, this, &TForm1::StaticText2Click);
+}
+
+bool TForm1::isLooping() const { return ToolButton1->isChecked(); }
+
+void TForm1::SetSpeakerPicture(int index) {
+  ToolButton1->setIcon(ImageList1.value(index));
+  ToolButton1->setProperty("ImageIndex", index);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Key preview: the window sees every key before the control with the focus.
+  // A key is delivered first to the focus widget and then, if ignored, to its
+  // parents; acting only at the focus widget sees each key once.
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (widget == first && widget->window() == this) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      FormKeyDown(key->key(), key->modifiers());
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  player_.Stop();
+  event->accept();
+}
+
+void TForm1::ShowWrongValue(const QString& text) {
+  dialogs_.ShowMessage(this, "Nem megfelelő érték: " + text);
+}
+
+std::span<std::int16_t> TForm1::Scratch(std::size_t samples) {
+  scratch_.resize(WaveImage::kMaxDataLength / 2);
+  return std::span<std::int16_t>(scratch_).first(std::min(samples, scratch_.size()));
+}
+
+void TForm1::WriteSamples(std::span<const std::int16_t> samples) {
+  WaveImage->Seek(WaveImage::kHeaderSize);
+  WaveImage->WriteSamples(samples);
+}

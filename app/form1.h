@@ -1,0 +1,192 @@
+#pragma once
+// The main window.  Its controls keep their designer names (Label1, SpinEdit1,
+// ...) as members and as object names, so tests find them with findChild.
+// The signal is never stored apart from the controls: every rebuild reads the
+// active page, the radio buttons, the edits and spin edits afresh, and the sine
+// frequency is the caption of Label1.
+//
+// Member functions are defined by concern: app/ (window, playback), synth/
+// (the generator pages), controls/ (frequency).
+#include <QMainWindow>
+#include <QIcon>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "app/wave_image.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+class ClickLabel;
+class Dialogs;
+class Edit;
+class RadioButton;
+class ScrollBar;
+class SoundOutput;
+class SpinEdit;
+class UpDown;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+public:
+  TForm1(SoundOutput& player, Dialogs& dialogs, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Read-only views of the shared state, for tests and tools.
+  std::int32_t sampleRate() const { return SampleRate; }
+  std::int32_t freqMin() const { return FreqMin; }
+  std::int32_t freqMax() const { return FreqMax; }
+  bool sliderSync() const { return SliderSync; }
+  const ::WaveImage* image() const { return WaveImage.get(); }
+  bool isLooping() const;
+
+  // Operations shared by the handlers.
+  void Regenerate();
+  void SetDataLength(std::int32_t dataLength);
+  void BuildSine();
+  void BuildDualSine();
+  void BuildWhiteNoise();
+  void BuildPinkNoise();
+  void BuildBrownNoise();
+  void BuildImpulse(std::int32_t peak);
+  void BuildSquare();
+
+  // Handlers.
+  void FormCreate();
+  void Hangot();
+  void ToolButton1Click();
+  void Kilps1Click();
+  void Edit1KeyPress(QChar& key);
+  void Edit2KeyPress(QChar& key);
+  void UpDown1Click();
+  void SpinEdit1Change();
+  void SpinEdit2Change();
+  void CheckBox1Click();
+
+  // Frequency control of the sine page.
+  void ScrollBar1Change();
+  void SyncSlider();
+  void StepFrequency(char direction);
+  void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void Label1Click();
+  void Label2Click();
+  void AskFrequency();
+  void StaticText1Click();
+  void StaticText2Click();
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void CreateControls();
+  void CreateOuterControls(QWidget* client);
+  void CreateSinePage();
+  void CreateNoisePage();
+  void CreateDualSinePage();
+  void CreateImpulsePage();
+  void CreateSquarePage();
+  void CreateMenu();
+  void ConnectHandlers();
+  void SetTabOrder();
+  void SetSpeakerPicture(int index);
+  // Writes generated samples from byte 44.
+  void WriteSamples(std::span<const std::int16_t> samples);
+  std::span<std::int16_t> Scratch(std::size_t samples);
+  std::int32_t SineFrequency() const;
+  void SetFrequencyCaption(std::int32_t frequency);
+  void ShowWrongValue(const QString& text);
+  // A half-period as the square generator may use it: the spin edit's value,
+  // held to 1..48000 even while a typed text is out of range for a moment.
+  static std::int32_t SquareHalfPeriod(const SpinEdit* box);
+
+  SoundOutput& player_;
+  Dialogs& dialogs_;
+
+  // Shared state.
+  std::int32_t SampleRate = 48000;
+  std::int32_t FreqMin = 20;
+  std::int32_t FreqMax = 20000;
+  bool SliderSync = false;
+  std::unique_ptr<::WaveImage> WaveImage;
+  std::vector<std::int16_t> scratch_;  // a generator's output before it enters the image
+
+public:
+  // Controls (owned by Qt's parent chain).
+  QFrame* Bevel1 = nullptr;
+  QFrame* Bevel2 = nullptr;
+  QLabel* Label7 = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* ToolBar1 = nullptr;
+  QToolButton* ToolButton1 = nullptr;
+  ScrollBar* ScrollBar2 = nullptr;
+  QList<QIcon> ImageList1;
+
+  QWidget* TabSheet1 = nullptr;
+  ScrollBar* ScrollBar1 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  ClickLabel* Label1 = nullptr;
+  ClickLabel* Label2 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QToolButton* SpeedButton2 = nullptr;
+  ClickLabel* StaticText1 = nullptr;
+  ClickLabel* StaticText2 = nullptr;
+
+  QWidget* TabSheet2 = nullptr;
+  QGroupBox* RadioGroup1 = nullptr;
+  RadioButton* RadioButton1 = nullptr;
+  RadioButton* RadioButton2 = nullptr;
+  RadioButton* RadioButton3 = nullptr;
+
+  QWidget* TabSheet3 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  Edit* Edit1 = nullptr;
+  Edit* Edit2 = nullptr;
+  UpDown* UpDown1 = nullptr;
+  QToolButton* SpeedButton3 = nullptr;
+
+  QWidget* TabSheet4 = nullptr;
+  QGroupBox* RadioGroup2 = nullptr;
+  RadioButton* RadioButton4 = nullptr;
+  RadioButton* RadioButton5 = nullptr;
+
+  QWidget* TabSheet5 = nullptr;
+  QGroupBox* GroupBox3 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label9 = nullptr;
+  QLabel* Label10 = nullptr;
+  QLabel* Label11 = nullptr;
+  SpinEdit* SpinEdit1 = nullptr;
+  SpinEdit* SpinEdit2 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* Program1 = nullptr;
+  QAction* Alaphelyzet1 = nullptr;
+  QAction* Kilps1 = nullptr;
+  QMenu* Belltsok1 = nullptr;
+  QAction* MindgFll1 = nullptr;
+  QMenu* Mintavtelifrekvencia1 = nullptr;
+  QActionGroup* SampleRateGroup = nullptr;
+  QAction* N44100Hz1 = nullptr;
+  QAction* N48000Hz1 = nullptr;
+  QAction* N96000Hz1 = nullptr;
+  QMenu* Sg1 = nullptr;
+  QAction* Hasznlat1 = nullptr;
+  QAction* Napl1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* Nvjegy1 = nullptr;
+};

@@ -1,0 +1,97 @@
+#pragma once
+// The real main window on the offscreen platform, with a player that records
+// what it was asked to do and scripted dialogs.
+#include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/fonts.h"
+#include "app/form1.h"
+#include "platform/sound_output.h"
+#include "tests/support/fake_dialogs.h"
+
+// Remembers every Stop and PlayLoop, with the data length and the first
+// samples the image held at that moment.
+class RecordingPlayer final : public SoundOutput {
+public:
+  struct Call {
+    bool play;
+    std::uint32_t dataLength;
+    std::vector<std::int16_t> head;
+  };
+
+  void PlayLoop(const WaveImage& image) override {
+    calls.push_back({true, image.Read32(40), Head(image)});
+    playing = true;
+  }
+  void Stop() override {
+    calls.push_back({false, 0, {}});
+    playing = false;
+    if (onStop) onStop();
+  }
+  // "stop play stop ..." since the last Clear().
+  std::string Sequence() const {
+    std::string s;
+    for (const Call& c : calls) s += (s.empty() ? "" : " ") + std::string(c.play ? "play" : "stop");
+    return s;
+  }
+  void Clear() { calls.clear(); }
+
+  std::vector<Call> calls;
+  bool playing = false;
+  std::function<void()> onStop;
+
+private:
+  static std::vector<std::int16_t> Head(const WaveImage& image) {
+    std::vector<std::int16_t> head;
+    for (std::size_t i = 0; i < 8; ++i) head.push_back(image.Sample(i));
+    return head;
+  }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallFontSubstitutes();
+    form = std::make_unique<TForm1>(player, dialogs);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  void TearDown() override { form.reset(); }
+
+  const WaveImage& Image() const { return *form->image(); }
+  std::uint32_t DataLength() const { return Image().Read32(40); }
+  std::vector<std::int16_t> Samples(std::size_t count) const {
+    std::vector<std::int16_t> s(count);
+    for (std::size_t i = 0; i < count; ++i) s[i] = Image().Sample(i);
+    return s;
+  }
+  // As a user would: a click on the page's tab.
+  void ClickTab(int index) {
+    QTabBar* bar = form->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  }
+  void ClickSpeaker() { QTest::mouseClick(form->ToolButton1, Qt::LeftButton); }
+  // Near the left edge: a radio button or check box takes clicks on its
+  // indicator and caption, not on the empty rest of its box.
+  void ClickWidget(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(std::min(8, w->width() / 2), w->height() / 2));
+  }
+  // Keys go where real keys go: to the widget with the focus.
+  void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+  }
+
+  RecordingPlayer player;
+  FakeDialogs dialogs;
+  std::unique_ptr<TForm1> form;
+};

@@ -1,0 +1,337 @@
+// The main window: start-up, the speaker, page changes and the signal pages.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+
+#include "platform/click_label.h"
+#include "platform/edit.h"
+#include "platform/radio_button.h"
+#include "platform/scroll_bar.h"
+#include "platform/spin_edit.h"
+#include "platform/up_down.h"
+#include "synth/core/dual_sine.h"
+#include "synth/core/impulse.h"
+#include "synth/core/noise.h"
+#include "synth/core/sine.h"
+#include "synth/core/square.h"
+#include "tests/window/window_fixture.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::int16_t> Expected(std::size_t n, const std::function<void(std::span<std::int16_t>)>& fill) {
+  std::vector<std::int16_t> v(n);
+  fill(v);
+  return v;
+}
+
+std::vector<std::int16_t> Head(const std::vector<std::int16_t>& v) {
+  return {v.begin(), v.begin() + 8};
+}
+
+TEST_F(WindowTest, StartsSilentWithTheSineOf1000HzAndTheFocusOnTheSlider) {
+  for (std::size_t i = 0; i < 44; ++i) EXPECT_EQ(Image().Data()[i], WavHeaderTemplate[i]) << i;
+  EXPECT_EQ(DataLength(), 96000u);
+  EXPECT_EQ(Image().Read32(4), 96036u);
+  EXPECT_THAT(Samples(8), ElementsAre(0, 4277, 8481, 12539, 16384, 19947, 23170, 25996));
+  EXPECT_EQ(Samples(48000), Expected(48000, [](auto s) { synth::FillSine(s, 1000, 48000); }));
+
+  EXPECT_TRUE(player.calls.empty());
+  EXPECT_FALSE(form->ToolButton1->isChecked());
+  EXPECT_EQ(form->ToolButton1->property("ImageIndex").toInt(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), form->ScrollBar1);
+  EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+  EXPECT_EQ(form->windowTitle(), "Kvintala");
+  EXPECT_EQ(form->sampleRate(), 48000);
+  EXPECT_EQ(form->freqMin(), 20);
+  EXPECT_EQ(form->freqMax(), 20000);
+  EXPECT_EQ(form->ScrollBar1->value(), 566);
+  EXPECT_EQ(form->Label1->text(), "1000");
+  EXPECT_EQ(form->Label7->text().remove('\n'), "Hangerő");
+}
+
+TEST_F(WindowTest, WindowIsAFixedDialogLikeFormWithItsDesignedControls) {
+  EXPECT_EQ(form->centralWidget()->size(), QSize(342, 154));
+  EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "no resizing";
+  EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+  struct Placed {
+    QWidget* widget;
+    QRect geometry;
+  };
+  for (const auto& [w, g] : {Placed{form->PageControl1, {0, 12, 309, 142}},
+                             Placed{form->ScrollBar2, {326, 4, 16, 117}},
+                             Placed{form->Label1, {71, 12, 97, 32}},
+                             Placed{form->StaticText2, {198, 76, 97, 17}},
+                             Placed{form->SpinEdit2, {144, 48, 57, 22}},
+                             Placed{form->UpDown1, {152, 76, 17, 25}}})
+    EXPECT_EQ(w->geometry(), g) << w->objectName().toStdString();
+
+  const QStringList tabs = {"Szinusz", "Zaj", "Dual szinusz", "Impulzus", "Négyszög"};
+  for (int i = 0; i < tabs.size(); ++i) EXPECT_EQ(form->PageControl1->tabText(i), tabs[i]);
+  EXPECT_EQ(form->Alaphelyzet1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+  EXPECT_EQ(form->Kilps1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+  EXPECT_TRUE(form->N48000Hz1->isChecked());
+  EXPECT_FALSE(form->N44100Hz1->isChecked());
+  EXPECT_EQ(form->Label1->font().family(), "Courier New");
+  EXPECT_EQ(form->Label1->font().pixelSize(), 32);
+  EXPECT_EQ(form->font().family(), "MS Sans Serif");
+  EXPECT_TRUE(form->SpinEdit1->isEnabled());
+  EXPECT_FALSE(form->SpinEdit2->isEnabled());
+  EXPECT_EQ(form->Edit1->text(), "60");
+  EXPECT_EQ(form->Edit2->maxLength(), 5);
+}
+
+TEST_F(WindowTest, SpeakerStartsAndStopsTheLoopOfTheImageAsItIs) {
+  ClickSpeaker();
+  EXPECT_TRUE(form->isLooping());
+  EXPECT_EQ(form->ToolButton1->property("ImageIndex").toInt(), 1);
+  ASSERT_EQ(player.Sequence(), "play");
+  EXPECT_EQ(player.calls[0].dataLength, 96000u);
+  EXPECT_THAT(player.calls[0].head, ElementsAre(0, 4277, 8481, 12539, 16384, 19947, 23170, 25996));
+
+  ClickSpeaker();
+  EXPECT_FALSE(form->isLooping());
+  EXPECT_EQ(form->ToolButton1->property("ImageIndex").toInt(), 0);
+  EXPECT_EQ(player.Sequence(), "play stop");
+}
+
+struct PageCase {
+  int page;
+  std::uint32_t dataLength;
+  std::function<void(std::span<std::int16_t>)> fill;
+  std::size_t samples;
+};
+
+class PageChange : public WindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PageChange, RebuildsSilentlyAndRestartsWhileLooping) {
+  const std::vector<PageCase> pages = {
+      {1, 192000, [](auto s) { synth::FillWhiteNoise(s); }, 96000},
+      {2, 96000, [](auto s) { synth::FillDualSine(s, 60, 7000, 4, 48000); }, 48000},
+      {3, 48000, [](auto s) { synth::FillImpulse(s, 32767, 48000); }, 24000},
+      {4, 400, [](auto s) { synth::FillSquare(s, 100, 100); }, 200},
+      {0, 96000, [](auto s) { synth::FillSine(s, 1000, 48000); }, 48000}};
+  const PageCase& c = pages[std::size_t(GetParam())];
+  const auto expected = Expected(c.samples, c.fill);
+
+  ClickTab(c.page == 0 ? 1 : c.page);  // reach the sine page from another one
+  if (c.page == 0) ClickTab(0);
+  EXPECT_EQ(DataLength(), c.dataLength);
+  EXPECT_EQ(Image().Read32(4), c.dataLength + 36);
+  EXPECT_EQ(Samples(c.samples), expected);
+  EXPECT_TRUE(player.calls.empty()) << "silent: " << player.Sequence();
+
+  ClickTab(c.page == 0 ? 2 : 0);
+  ClickSpeaker();
+  player.Clear();
+  ClickTab(c.page);
+  ASSERT_EQ(player.Sequence(), "stop play");
+  EXPECT_EQ(player.calls[1].dataLength, c.dataLength);
+  EXPECT_EQ(player.calls[1].head, Head(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, PageChange, ::testing::Range(0, 5));
+
+TEST_F(WindowTest, RadioButtonsRebuildOnlyWhenTheyBecomeChecked) {
+  ClickTab(1);
+  ClickSpeaker();
+  player.Clear();
+  ClickWidget(form->RadioButton1);  // already checked
+  EXPECT_EQ(player.Sequence(), "");
+  EXPECT_TRUE(form->RadioButton1->isChecked());
+
+  ClickWidget(form->RadioButton2);
+  EXPECT_EQ(player.Sequence(), "stop play");
+  EXPECT_EQ(Samples(96000), Expected(96000, [](auto s) { synth::FillPinkNoise(s); }));
+  ClickWidget(form->RadioButton3);
+  EXPECT_TRUE(form->RadioButton3->isChecked());
+  EXPECT_EQ(Samples(96000), Expected(96000, [](auto s) { synth::FillBrownNoise(s); }));
+
+  ClickTab(3);
+  ClickWidget(form->RadioButton5);
+  EXPECT_EQ(Samples(24000), Expected(24000, [](auto s) { synth::FillImpulse(s, -32768, 48000); }));
+  player.Clear();
+  ClickWidget(form->RadioButton5);
+  EXPECT_EQ(player.Sequence(), "");
+}
+
+class DualSinePage : public WindowTest {
+protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    ClickTab(2);
+    ClickSpeaker();
+    before = Samples(48000);
+    player.Clear();
+  }
+  void Ok() { ClickWidget(form->SpeedButton3); }
+  std::vector<std::int16_t> before;
+};
+
+TEST_F(DualSinePage, OkBuildsTheMixOfTheTwoEntriesAndTheRatio) {
+  form->Edit1->setText("00440");
+  form->Edit2->setText("24000");
+  QTest::mouseClick(form->UpDown1->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(form->Label6->text(), "5:1");
+  EXPECT_EQ(Samples(48000), before) << "the ratio takes effect with the next rebuild";
+  Ok();
+  EXPECT_EQ(player.Sequence(), "stop play");
+  EXPECT_EQ(Samples(48000), Expected(48000, [](auto s) { synth::FillDualSine(s, 440, 24000, 5, 48000); }));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(DualSinePage, OneWrongEntryIsReportedAndTheSamplesStay) {
+  form->Edit1->setText("0");
+  bool stoppedDuringMessage = false;
+  dialogs.duringMessage = [&](const QString&) { stoppedDuringMessage = !player.playing; };
+  Ok();
+  EXPECT_THAT(dialogs.messages, ElementsAre("Nem megfelelő érték: 0"));
+  EXPECT_EQ(dialogs.messageParents[0], form.get());
+  EXPECT_TRUE(stoppedDuringMessage);
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+  EXPECT_EQ(Samples(48000), before);
+  EXPECT_EQ(player.Sequence(), "stop play") << "the previous samples loop again";
+}
+
+TEST_F(DualSinePage, TwoWrongEntriesGiveTwoMessagesAndTheFocusEndsInEdit2) {
+  form->Edit1->setText("");
+  form->Edit2->setText("24001");
+  Ok();
+  EXPECT_THAT(dialogs.messages, ElementsAre("Nem megfelelő érték: ", "Nem megfelelő érték: 24001"));
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit2);
+  EXPECT_EQ(Samples(48000), before);
+}
+
+TEST_F(DualSinePage, EditsTakeDigitsAndBackspaceOnly) {
+  form->Edit1->setFocus();
+  form->Edit1->selectAll();
+  QTest::keyClicks(form->Edit1, "a1-2 ,.3+x");
+  EXPECT_EQ(form->Edit1->text(), "123");
+  QTest::keyClick(form->Edit1, Qt::Key_Backspace);
+  EXPECT_EQ(form->Edit1->text(), "12");
+  QTest::keyClicks(form->Edit2, "99999999");
+  EXPECT_EQ(form->Edit2->text().size(), 5);
+}
+
+TEST_F(DualSinePage, UpDownStopsAtItsEndsWithoutRunningItsHandler) {
+  for (int i = 0; i < 8; ++i) QTest::mouseClick(form->UpDown1->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(form->UpDown1->Position(), 9);
+  EXPECT_EQ(form->Label6->text(), "9:1");
+  form->Label6->setText("marker");
+  QTest::mouseClick(form->UpDown1->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(form->Label6->text(), "marker") << "a click that cannot move runs nothing";
+  for (int i = 0; i < 9; ++i) QTest::mouseClick(form->UpDown1->DownButton(), Qt::LeftButton);
+  EXPECT_EQ(form->UpDown1->Position(), 1);
+  EXPECT_EQ(form->Label6->text(), "1:1");
+}
+
+class SquarePage : public WindowTest {
+protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    ClickTab(4);
+  }
+  void TypeOver(SpinEdit* box, const QString& text) {
+    box->Editor()->setFocus();
+    box->Editor()->selectAll();
+    if (text.isEmpty()) QTest::keyClick(box->Editor(), Qt::Key_Delete);
+    else QTest::keyClicks(box->Editor(), text);
+  }
+};
+
+TEST_F(SquarePage, StartValuesGiveA240HzSquare) {
+  EXPECT_EQ(DataLength(), 400u);
+  const auto s = Samples(200);
+  EXPECT_EQ(std::count(s.begin(), s.begin() + 100, 32767), 100);
+  EXPECT_EQ(std::count(s.begin() + 100, s.end(), -32768), 100);
+  EXPECT_EQ(form->Label11->text(), QString("240") + QLocale().decimalPoint() + "00 Hz");
+}
+
+TEST_F(SquarePage, ReadoutUsesTheLocalesDecimalSeparator) {
+  const QLocale saved;
+  for (const auto& [locale, text] : {std::pair{QLocale(QLocale::English), "240.00 Hz"},
+                                     std::pair{QLocale(QLocale::Hungarian), "240,00 Hz"}}) {
+    QLocale::setDefault(locale);
+    form->Regenerate();
+    EXPECT_EQ(form->Label11->text(), text);
+  }
+  QLocale::setDefault(saved);
+}
+
+TEST_F(SquarePage, TypedValuesAreHeldWithinLimitsAndTheSecondFollowsWhileTied) {
+  struct Case {
+    QString typed;
+    QString shown;
+  };
+  for (const auto& [typed, shown] : {Case{"0", "1"}, Case{"", "1"}, Case{"-", "1"},
+                                     Case{"60000", "48000"}, Case{"250", "250"}}) {
+    TypeOver(form->SpinEdit1, typed);
+    EXPECT_EQ(form->SpinEdit1->Text(), shown) << "typed '" << typed.toStdString() << "'";
+    EXPECT_EQ(form->SpinEdit2->Text(), shown);
+    EXPECT_EQ(DataLength(), 4u * shown.toUInt());
+  }
+}
+
+TEST_F(SquarePage, UntiedHalvesGiveAnotherDutyCycle) {
+  ClickWidget(form->CheckBox1);
+  EXPECT_FALSE(form->CheckBox1->isChecked());
+  EXPECT_TRUE(form->SpinEdit2->isEnabled());
+  TypeOver(form->SpinEdit1, "3");
+  EXPECT_EQ(form->SpinEdit2->Text(), "100");
+  EXPECT_EQ(DataLength(), 2u * 103);
+  const auto s = Samples(103);
+  EXPECT_EQ(s[2], 32767);
+  EXPECT_EQ(s[3], -32768);
+
+  ClickWidget(form->CheckBox1);  // tied again: the second takes the first
+  EXPECT_EQ(form->SpinEdit2->Text(), "3");
+  EXPECT_FALSE(form->SpinEdit2->isEnabled());
+  EXPECT_EQ(DataLength(), 12u);
+}
+
+TEST_F(SquarePage, FullHalfPeriodsFillTheImageToItsLastByte) {
+  TypeOver(form->SpinEdit1, "48000");
+  EXPECT_EQ(DataLength(), 192000u);
+  EXPECT_EQ(Image().Sample(95999), -32768);
+  EXPECT_EQ(Image().Read16(WaveImage::kSize - 2), 0x8000);
+}
+
+TEST_F(WindowTest, ExitStopsThePlayerBeforeReleasingTheImage) {
+  ClickSpeaker();
+  bool imageAliveAtStop = false;
+  player.onStop = [&] { imageAliveAtStop = form->image() != nullptr; };
+  form->Kilps1->trigger();
+  EXPECT_TRUE(imageAliveAtStop);
+  EXPECT_EQ(form->image(), nullptr);
+  EXPECT_FALSE(player.playing);
+  // Nothing left can reach the released image.
+  form->Regenerate();
+  form->BuildSine();
+  form->ToolButton1Click();
+  player.onStop = nullptr;
+}
+
+TEST_F(WindowTest, ClosingTheWindowStopsThePlayer) {
+  ClickSpeaker();
+  form->close();
+  EXPECT_FALSE(player.playing);
+}
+
+TEST_F(WindowTest, TabOrderRunsThroughThePagesThenTheVolume) {
+  EXPECT_EQ(QApplication::focusWidget(), form->ScrollBar1);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form->ScrollBar2);
+  EXPECT_EQ(form->ToolButton1->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(form->PageControl1->focusPolicy(), Qt::NoFocus);
+}
+
+}  // namespace
