@@ -25,6 +25,9 @@ TForm1::TForm1(SoundOutput& player, Dialogs& dialogs, QWidget* parent)
   setWindowIcon(SineIcon());
   QFont font("MS Sans Serif");
   font.setPixelSize(11);
+  // The face this resolves to on Linux (Arial's metrics) runs about 5 % wider
+  // than the old bitmap face: narrowed, the longest captions fit their boxes.
+  font.setStretch(95);
   setFont(font);
   // Single fixed border: system menu and minimise only, no maximise, no resizing.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

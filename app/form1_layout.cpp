@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -62,6 +63,17 @@ ClickLabel* MakeClickLabel(QWidget* parent, const char* name, const QString& cap
   return label;
 }
 
+// Five captions must fit the 309-pixel page control, as the old tabs did with
+// their narrow padding.
+class CompactTabStyle : public QProxyStyle {
+public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 12;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
 QWidget* MakePage(QTabWidget* pages, const char* name, const QString& caption) {
   auto* page = new QWidget;
   page->setObjectName(name);
@@ -96,6 +108,9 @@ void TForm1::CreateOuterControls(QWidget* client) {
   PageControl1->setFocusPolicy(Qt::NoFocus);
   PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
   PageControl1->setUsesScrollButtons(false);
+  auto* tabStyle = new CompactTabStyle;
+  tabStyle->setParent(PageControl1);
+  PageControl1->tabBar()->setStyle(tabStyle);
   TabSheet1 = MakePage(PageControl1, "TabSheet1", "Szinusz");
   TabSheet2 = MakePage(PageControl1, "TabSheet2", "Zaj");
   TabSheet3 = MakePage(PageControl1, "TabSheet3", "Dual szinusz");
