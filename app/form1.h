@@ -50,6 +50,7 @@ public:
   // Operations shared by the handlers.
   void Regenerate();
   void SetDataLength(std::int32_t dataLength);
+  void ApplySampleRate();
   void BuildSine();
   void BuildDualSine();
   void BuildWhiteNoise();
@@ -69,6 +70,10 @@ public:
   void SpinEdit1Change();
   void SpinEdit2Change();
   void CheckBox1Click();
+  // The sample-rate items' handlers (the menu items are not bound to them yet).
+  void N44100Hz1Click();
+  void N48000Hz1Click();
+  void N96000Hz1Click();
 
   // Frequency control of the sine page.
   void ScrollBar1Change();
@@ -99,6 +104,7 @@ private:
   void ConnectHandlers();
   void SetTabOrder();
   void SetSpeakerPicture(int index);
+  void ChooseSampleRate(QAction* item, std::int32_t rate);
   // Writes generated samples from byte 44.
   void WriteSamples(std::span<const std::int16_t> samples);
   std::span<std::int16_t> Scratch(std::size_t samples);
