@@ -320,6 +320,13 @@ TEST_F(WindowTest, ExitStopsThePlayerBeforeReleasingTheImage) {
   player.onStop = nullptr;
 }
 
+TEST_F(WindowTest, AltF4RunsTheExitCommand) {
+  ClickSpeaker();
+  Key(Qt::Key_F4, Qt::AltModifier);
+  EXPECT_EQ(form->image(), nullptr);
+  EXPECT_FALSE(player.playing);
+}
+
 TEST_F(WindowTest, ClosingTheWindowStopsThePlayer) {
   ClickSpeaker();
   form->close();

@@ -1,0 +1,44 @@
+// The frequency slider's whole change handler: dragging the thumb fires one
+// change per position passed, each rebuilding one second of sine in place.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include "app/form1.h"
+#include "platform/click_label.h"
+#include "platform/dialogs.h"
+#include "platform/scroll_bar.h"
+#include "platform/sound_output.h"
+
+namespace {
+
+class Silent final : public SoundOutput {
+public:
+  void PlayLoop(const WaveImage&) override {}
+  void Stop() override {}
+};
+
+void SliderChange(benchmark::State& state) {
+  Silent player;
+  TForm1 form(player, QtDialogs());
+  const int rate = int(state.range(0));
+  if (rate == 44100) form.N44100Hz1Click();
+  if (rate == 96000) form.N96000Hz1Click();
+  int position = 0;
+  for (auto _ : state) {
+    position = position >= 1000 ? 1 : position + 7;  // every call changes the position
+    form.ScrollBar1->setValue(position);
+  }
+  state.SetLabel(form.Label1->text().toStdString() + " Hz last");
+}
+BENCHMARK(SliderChange)->Arg(44100)->Arg(48000)->Arg(96000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
