@@ -1,0 +1,387 @@
+// The player end to end: it plays into the private server's null sink and the
+// sink's monitor is recorded, so every check is on the samples actually heard.
+#include "platform/loop_player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/wave_image.h"
+#include "tests/support/loop_match.h"
+#include "tests/support/monitor_recorder.h"
+
+// Read by ThreadSanitizer when this test is built with it.  The player and
+// the recorder are two libpulse clients in one process, and libpulse recycles
+// its packets, tag structures and mutexes between them through lock-free
+// lists that ThreadSanitizer cannot see into: copies inside those leaf
+// functions of libpulse look like races.  The player's own code never runs
+// inside them, so its races are still reported.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:pa_packet_new_data\n"
+         "race:pa_srbchannel_read\n"
+         "race:pa_tagstruct_puts\n"
+         "race:pa_mutex_lock\n";
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kRate = 48000;
+// A tenth of a second: half a second of recording holds several passes.
+constexpr std::size_t kLoopSamples = 4800;
+// A stream's first samples never reach the recording; a start from the first
+// sample shows as a phase below this.
+constexpr std::size_t kLostAtStart = kRate / 20;
+// What the sink has already taken from a stream still plays after a stop.
+constexpr auto kPlayOut = 200ms;
+constexpr std::size_t kPlayOutSamples = kRate / 5;
+
+// `loop` as the image's data, followed by other samples that must never play.
+void FillImage(WaveImage& image, const std::vector<std::int16_t>& loop, std::uint32_t seed) {
+  WriteHeaderTemplate(image);
+  image.Seek(WaveImage::kHeaderSize);
+  image.WriteSamples(DistinctPattern(WaveImage::kMaxDataLength / 2, seed));
+  SetDataLength(image, static_cast<std::uint32_t>(2 * loop.size()));
+  image.Seek(WaveImage::kHeaderSize);
+  image.WriteSamples(loop);
+}
+
+void RewriteSamples(WaveImage& image, const std::vector<std::int16_t>& loop) {
+  image.Seek(WaveImage::kHeaderSize);
+  image.WriteSamples(loop);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// The test machine is a virtual machine whose processors the host halts for
+// 100 ms and more at a time when it is busy, sound server included: longer
+// than the player buffers, so the stream underruns and the recording of a loop
+// that has no zero sample breaks into silence.  Such an attempt says nothing
+// about the player and is made again; a player that leaves gaps of its own
+// fails every attempt.
+enum class Attempt { kUnderran, kChecked };
+constexpr int kAttempts = 8;
+
+// An attempt's verdict on the loop heard from its first sample at or after
+// `from` on: kUnderran when it breaks off into silence, otherwise `checks` runs
+// on it.  A loop that is not heard at all is a failure.
+Attempt CheckHeard(const LoopFinder& finder, const std::vector<std::int16_t>& recording,
+                   std::size_t from, const std::function<void(const LoopFound&)>& checks) {
+  const auto found = finder.Find(recording, from);
+  if (!found) {
+    ADD_FAILURE() << "the loop is not in the recording";
+    return Attempt::kChecked;
+  }
+  if (FirstSilence(recording, found->start) < recording.size()) return Attempt::kUnderran;
+  checks(*found);
+  return Attempt::kChecked;
+}
+
+class PlayerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (tools/test.sh starts one)";
+    FillImage(image_, loopA_, 3);
+    StartRecording();
+  }
+
+  // One recording runs through all the tests: an idle null sink takes up to
+  // two seconds to deliver the first samples to a new recorder.
+  static void TearDownTestSuite() { recorder_.reset(); }
+
+  void StartRecording() {
+    // Any other volume scales the samples.
+    ASSERT_TRUE(SetTestSinkVolume(PA_VOLUME_NORM));
+    if (recorder_ && recorder_->IsRecording()) return;
+    recorder_ = std::make_unique<MonitorRecorder>(kRate);
+    ASSERT_TRUE(recorder_->Start()) << recorder_->Error();
+  }
+
+  void Record(std::chrono::milliseconds duration) {
+    ASSERT_TRUE(recorder_->RecordFor(duration)) << "the recording stalled";
+  }
+
+  void WaitForStream(const LoopPlayer& player) {
+    ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); })) << "no stream";
+  }
+
+  void UntilNoUnderrun(const std::function<Attempt()>& attempt) {
+    for (int i = 0; i < kAttempts; ++i) {
+      if (attempt() == Attempt::kChecked) return;
+      Record(kPlayOut);  // so that the next attempt does not hear this one's end
+    }
+    ADD_FAILURE() << "the stream underran in every attempt";
+  }
+
+  const std::vector<std::int16_t> loopA_ = DistinctPattern(kLoopSamples, 1);
+  const std::vector<std::int16_t> loopB_ = DistinctPattern(kLoopSamples, 2);
+  const LoopFinder findA_{loopA_};
+  const LoopFinder findB_{loopB_};
+  WaveImage image_;
+  static std::unique_ptr<MonitorRecorder> recorder_;
+};
+
+std::unique_ptr<MonitorRecorder> PlayerTest::recorder_;
+
+TEST_F(PlayerTest, LoopsTheDataFromItsFirstSampleWithoutGaps) {
+  UntilNoUnderrun([&] {
+    const std::size_t from = recorder_->Count();
+    LoopPlayer player;
+    player.PlayLoop(image_);  // before the server has answered: kept until it has
+    WaitForStream(player);
+    Record(600ms);
+
+    const auto recording = recorder_->Samples();
+    return CheckHeard(findA_, recording, from, [&](const LoopFound& found) {
+      EXPECT_LT(found.phase, kLostAtStart);
+      // To the end of the recording: nothing past the data plays.
+      EXPECT_EQ(found.start + found.length, recording.size());
+      EXPECT_GT(found.length, 4 * kLoopSamples);
+    });
+  });
+}
+
+TEST_F(PlayerTest, RewrittenSamplesAreHeardWithoutARestart) {
+  UntilNoUnderrun([&] {
+    FillImage(image_, loopA_, 3);
+    LoopPlayer player;
+    player.PlayLoop(image_);
+    WaitForStream(player);
+    const std::size_t from = recorder_->Count();
+    Record(300ms);
+    RewriteSamples(image_, loopB_);
+    Record(400ms);
+
+    EXPECT_TRUE(player.IsStreaming());
+    const auto recording = recorder_->Samples();
+    return CheckHeard(findA_, recording, from, [&](const LoopFound& before) {
+      const std::size_t switchAt = before.start + before.length;
+      EXPECT_LT(switchAt, recording.size()) << "the rewrite was not heard";
+      // The new samples go on from the loop index the old ones had reached.
+      const std::size_t phase = (before.phase + before.length) % kLoopSamples;
+      const std::size_t after = MatchingRun(recording, switchAt, loopB_, phase);
+      EXPECT_EQ(switchAt + after, recording.size());
+      EXPECT_GT(after, kLoopSamples);
+    });
+  });
+}
+
+TEST_F(PlayerTest, ANewStartReplacesTheLoopFromItsFirstSample) {
+  WaveImage other;
+  FillImage(other, loopB_, 4);
+  UntilNoUnderrun([&] {
+    LoopPlayer player;
+    player.PlayLoop(image_);
+    WaitForStream(player);
+    Record(300ms);
+    const std::size_t replacedAt = recorder_->Count();
+    player.PlayLoop(other);
+    Record(500ms);
+
+    const auto recording = recorder_->Samples();
+    return CheckHeard(findB_, recording, replacedAt, [&](const LoopFound& found) {
+      EXPECT_LT(found.phase, kLostAtStart);
+      EXPECT_EQ(found.start + found.length, recording.size());
+    });
+  });
+}
+
+TEST_F(PlayerTest, StopEndsTheSound) {
+  LoopPlayer player;
+  player.Stop();  // nothing plays yet: nothing happens
+  const std::size_t from = recorder_->Count();
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  Record(300ms);
+  player.Stop();
+  EXPECT_FALSE(player.IsStreaming());
+  const std::size_t stoppedAt = recorder_->Count();
+  Record(500ms);
+  player.Stop();
+
+  const auto recording = recorder_->Samples();
+  EXPECT_TRUE(findA_.Find(recording, from));
+  EXPECT_EQ(FirstSound(recording, stoppedAt + kPlayOutSamples), recording.size());
+  EXPECT_FALSE(player.IsStreaming());
+}
+
+TEST_F(PlayerTest, AnInvalidHeaderStopsTheLoopAndPlaysNothing) {
+  LoopPlayer player;
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  image_.Seek(34);
+  image_.Write16(8);  // 8 bits per sample
+  player.PlayLoop(image_);
+  const std::size_t replacedAt = recorder_->Count();
+  Record(500ms);
+
+  const auto recording = recorder_->Samples();
+  EXPECT_EQ(FirstSound(recording, replacedAt + kPlayOutSamples), recording.size());
+  EXPECT_FALSE(player.IsStreaming());
+}
+
+// Checks that every sound from `from` on is made of whole samples of loop a or
+// loop b, each at the loop index that runs on through that stretch of sound
+// (an underrun breaks the sound and may move the index).  Returns how many
+// samples it checked.
+std::size_t ExpectOnlyWholeSamples(const LoopFinder& findA, const LoopFinder& findB,
+                                   const std::vector<std::int16_t>& a,
+                                   const std::vector<std::int16_t>& b,
+                                   const std::vector<std::int16_t>& recording, std::size_t from) {
+  std::size_t checked = 0;
+  std::size_t foreign = 0;
+  for (std::size_t begin = FirstSound(recording, from); begin < recording.size();) {
+    const std::size_t end = FirstSilence(recording, begin);
+    auto found = findA.Find(recording, begin);
+    const auto inB = findB.Find(recording, begin);
+    if (!found || (inB && inB->start < found->start)) found = inB;
+    if (found && found->start < end) {
+      const std::size_t phase = (found->phase + a.size() - (found->start - begin) % a.size());
+      for (std::size_t i = begin; i < end; ++i) {
+        const std::size_t k = (phase + i - begin) % a.size();
+        if (recording[i] != a[k] && recording[i] != b[k]) ++foreign;
+      }
+      checked += end - begin;
+    }
+    begin = FirstSound(recording, end);
+  }
+  EXPECT_EQ(foreign, 0u) << "samples heard that are in neither loop";
+  return checked;
+}
+
+// One thread rewrites the samples as fast as it can while the loop plays.
+TEST_F(PlayerTest, RewritingWithoutPauseWhilePlaying) {
+  LoopPlayer player;
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  const std::size_t from = recorder_->Count();
+
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (bool second = true; !done; second = !second) RewriteSamples(image_, second ? loopB_ : loopA_);
+  });
+  Record(1000ms);
+  done = true;
+  writer.join();
+  EXPECT_TRUE(player.IsStreaming());
+  player.Stop();
+
+  const auto recording = recorder_->Samples();
+  EXPECT_GT(ExpectOnlyWholeSamples(findA_, findB_, loopA_, loopB_, recording, from), kRate / 2);
+}
+
+// Stops the private server and starts it again in the same folder, so the
+// other tests find it as it was; it is started again however the test ends.
+class ServerOutage {
+public:
+  explicit ServerOutage(std::string dir) : dir_(std::move(dir)) {}
+  ~ServerOutage() {
+    if (down_) End();
+  }
+  bool Begin() { return down_ = Run("stop"); }
+  bool End() {
+    down_ = !Run("start");
+    return !down_;
+  }
+
+private:
+  bool Run(const std::string& action) const {
+    const std::string command = "env -u PULSE_SERVER '" KVINTALA_SOURCE_DIR
+                                "/tools/private-pulse.sh' " + action + " '" + dir_ + "'";
+    return std::system(command.c_str()) == 0;
+  }
+
+  std::string dir_;
+  bool down_ = false;
+};
+
+TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
+  const char* dir = std::getenv("KVINTALA_PULSE_DIR");
+  if (!dir) GTEST_SKIP() << "KVINTALA_PULSE_DIR is not set";
+  WaveImage other;
+  FillImage(other, loopB_, 4);
+  LoopPlayer player;
+  player.PlayLoop(image_);
+  WaitForStream(player);
+
+  recorder_.reset();
+  ServerOutage outage(dir);
+  ASSERT_TRUE(outage.Begin());
+  EXPECT_TRUE(WaitUntil([&] { return !player.IsConnected(); }));
+  EXPECT_FALSE(player.IsStreaming());
+  ASSERT_TRUE(outage.End());
+
+  // Still wanted, so it plays again without being asked.
+  StartRecording();
+  EXPECT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
+  UntilNoUnderrun([&] {
+    const std::size_t from = recorder_->Count();
+    Record(400ms);
+    const auto recording = recorder_->Samples();
+    return CheckHeard(findA_, recording, from, [&](const LoopFound& found) {
+      EXPECT_EQ(found.start + found.length, recording.size());
+    });
+  });
+
+  UntilNoUnderrun([&] {
+    const std::size_t from = recorder_->Count();
+    player.PlayLoop(other);
+    Record(500ms);
+    const auto recording = recorder_->Samples();
+    return CheckHeard(findB_, recording, from, [&](const LoopFound& found) {
+      EXPECT_LT(found.phase, kLostAtStart);
+      EXPECT_EQ(found.start + found.length, recording.size());
+    });
+  });
+}
+
+class EnvironmentOverride {
+public:
+  EnvironmentOverride(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~EnvironmentOverride() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PlayerWithoutServer, ReturnsAtOnceAndKeepsTrying) {
+  EnvironmentOverride server("PULSE_SERVER", "unix:/nonexistent/kvintala/native");
+  WaveImage image;
+  WriteHeaderTemplate(image);
+  LoopPlayer player;
+  player.PlayLoop(image);
+  EXPECT_FALSE(player.IsStreaming());
+  std::this_thread::sleep_for(1500ms);  // past the first retry
+  EXPECT_FALSE(player.IsConnected());
+  EXPECT_FALSE(player.IsStreaming());
+  player.PlayLoop(image);
+  player.Stop();
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Finding a looped signal in a recording of the sink's monitor.  A recording
+// starts a few milliseconds into a stream, so a loop is found by its content:
+// the phase is the loop index that a recorded sample plays.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+// Nonzero pseudo-random samples from a seed: no stretch of it repeats, so a
+// recording of it aligns one way only, and silence is never part of it.
+std::vector<std::int16_t> DistinctPattern(std::size_t count, std::uint32_t seed);
+
+// Index of the first zero sample at or after `from`; recording.size() if none.
+// Within a recording of a DistinctPattern loop, that is a gap.
+std::size_t FirstSilence(std::span<const std::int16_t> recording, std::size_t from = 0);
+// Index of the first nonzero sample at or after `from`; recording.size() if none.
+std::size_t FirstSound(std::span<const std::int16_t> recording, std::size_t from = 0);
+
+// How many samples from recording[from] on equal the loop played from `phase`.
+std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t from,
+                        std::span<const std::int16_t> loop, std::size_t phase);
+
+struct LoopFound {
+  std::size_t start;   // recording index of the first matching sample
+  std::size_t phase;   // loop index that sample plays
+  std::size_t length;  // samples matching without a break from start on
+};
+
+// Where the loop first sounds at or after `from`, whatever plays before it.
+class LoopFinder {
+public:
+  explicit LoopFinder(std::span<const std::int16_t> loop);
+  std::optional<LoopFound> Find(std::span<const std::int16_t> recording, std::size_t from = 0) const;
+
+private:
+  std::span<const std::int16_t> loop_;
+  std::vector<std::pair<std::int16_t, std::size_t>> phasesByValue_;  // sorted
+};

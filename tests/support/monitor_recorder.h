@@ -1,0 +1,74 @@
+#pragma once
+// Records what the private test server's null sink plays, from its monitor,
+// on a thread of its own.  At 100 % sink volume and the stream's own rate the
+// recording is bit-identical to what was played, but the first few
+// milliseconds of a stream never show up in it: align by content (see
+// loop_match.h).
+#include <pulse/volume.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct pa_simple;
+
+// The sink the test server plays into (KVINTALA_TEST_SINK), "" when unset.
+std::string TestSinkName();
+
+// Sets the test sink's volume with pactl; false when that fails.
+bool SetTestSinkVolume(pa_volume_t volume);
+
+class MonitorRecorder {
+public:
+  using Clock = std::chrono::steady_clock;
+
+  // Mono s16le at `rate` from the test sink's monitor, in blocks of 10 ms.
+  explicit MonitorRecorder(std::uint32_t rate = 48000);
+  ~MonitorRecorder();
+  MonitorRecorder(const MonitorRecorder&) = delete;
+  MonitorRecorder& operator=(const MonitorRecorder&) = delete;
+
+  // Connects and starts recording; returns once samples arrive.  False, with
+  // a reason in Error(), when there is no server, no sink or no samples.
+  bool Start();
+  // Ends the recording; what was recorded stays readable.
+  void Stop();
+  const std::string& Error() const { return error_; }
+
+  bool IsRecording() const { return running_; }
+  std::uint32_t Rate() const { return rate_; }
+  std::size_t Count() const;
+  std::vector<std::int16_t> Samples() const;
+  // Waits until `count` samples are in (real time: one second per `rate`
+  // samples); false when the recording ended or stalled first.
+  bool WaitForCount(std::size_t count) const;
+  // Records `duration` more, from now.
+  bool RecordFor(std::chrono::milliseconds duration) const;
+  // When the block holding sample `index` reached the recorder, less the time
+  // the samples after it in that block took to play: an estimate of when the
+  // sink played that sample, late by at most the record latency.
+  Clock::time_point PlayedAt(std::size_t index) const;
+
+private:
+  void Run();
+
+  struct Block {
+    std::size_t end;  // samples recorded up to this block's end
+    Clock::time_point arrival;
+  };
+
+  std::uint32_t rate_;
+  std::string error_;
+  pa_simple* connection_ = nullptr;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> running_{false};
+  mutable std::mutex mutex_;
+  std::vector<std::int16_t> samples_;
+  std::vector<Block> blocks_;
+};
