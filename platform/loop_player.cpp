@@ -18,9 +18,12 @@ namespace {
 
 constexpr char kClientName[] = "Kvintala";
 
-// A rewrite of the samples is heard after about the buffered time.  40 ms with
-// 10 ms requests keeps that short and still does not underrun on a busy
-// two-core machine.
+// A rewrite of the samples is heard once what is already buffered has played.
+// With PA_STREAM_ADJUST_LATENCY the 40 ms is the whole way to the device (the
+// server keeps about 30 ms for the stream and 10 ms in the sink), so the new
+// samples follow within 40 ms.  Answering a 10 ms request in the 20 ms left is
+// easy for a loaded two-core machine; only a machine halted for longer (a
+// throttled virtual machine) underruns.
 constexpr pa_usec_t kTargetBuffer = 40 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t kRequestSize = 10 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t kReconnectDelay = PA_USEC_PER_SEC;
