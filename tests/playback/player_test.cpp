@@ -18,6 +18,7 @@
 #include "app/wave_image.h"
 #include "tests/support/loop_match.h"
 #include "tests/support/monitor_recorder.h"
+#include "tests/support/server_outage.h"
 
 // Read by ThreadSanitizer when this test is built with it.  The player and
 // the recorder are two libpulse clients in one process, and libpulse recycles
@@ -286,31 +287,6 @@ TEST_F(PlayerTest, RewritingWithoutPauseWhilePlaying) {
   const auto recording = recorder_->Samples();
   EXPECT_GT(ExpectOnlyWholeSamples(findA_, findB_, loopA_, loopB_, recording, from), kRate / 2);
 }
-
-// Stops the private server and starts it again in the same folder, so the
-// other tests find it as it was; it is started again however the test ends.
-class ServerOutage {
-public:
-  explicit ServerOutage(std::string dir) : dir_(std::move(dir)) {}
-  ~ServerOutage() {
-    if (down_) End();
-  }
-  bool Begin() { return down_ = Run("stop"); }
-  bool End() {
-    down_ = !Run("start");
-    return !down_;
-  }
-
-private:
-  bool Run(const std::string& action) const {
-    const std::string command = "env -u PULSE_SERVER '" KVINTALA_SOURCE_DIR
-                                "/tools/private-pulse.sh' " + action + " '" + dir_ + "'";
-    return std::system(command.c_str()) == 0;
-  }
-
-  std::string dir_;
-  bool down_ = false;
-};
 
 TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
   const char* dir = std::getenv("KVINTALA_PULSE_DIR");

@@ -1,0 +1,216 @@
+// The window with the real player, playing into the private server's null
+// sink; the sink's monitor is recorded, so each check is on what is heard.
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/loop_player.h"
+#include "synth/core/noise.h"
+#include "synth/core/sine.h"
+#include "tests/support/loop_match.h"
+#include "tests/support/monitor_recorder.h"
+#include "tests/support/server_outage.h"
+#include "tests/window/window_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kRate = 48000;
+// This machine stalls for ~100 ms now and then under load, which underruns any
+// short buffer; an attempt that breaks off is made again.
+constexpr int kAttempts = 5;
+
+std::vector<std::int16_t> Sine(std::int32_t frequency) {
+  std::vector<std::int16_t> s(kRate);
+  synth::FillSine(s, frequency, kRate);
+  return s;
+}
+
+std::vector<std::int16_t> WhiteNoise() {
+  std::vector<std::int16_t> s(synth::kNoiseLoopSamples);
+  synth::FillWhiteNoise(s);
+  return s;
+}
+
+// The longest run of the loop, at any phase, that starts where the recording
+// first sounds at or after `from`.  A sine repeats itself within its loop, so
+// several phases may match; the longest is the one heard.
+std::size_t LongestRun(const std::vector<std::int16_t>& recording, std::size_t from,
+                       const std::vector<std::int16_t>& loop) {
+  const std::size_t at = FirstSound(recording, from);
+  std::size_t best = 0;
+  if (at >= recording.size()) return 0;
+  for (std::size_t phase = 0; phase < loop.size(); ++phase) {
+    if (loop[phase] == recording[at])
+      best = std::max(best, MatchingRun(recording, at, loop, phase));
+  }
+  return best;
+}
+
+class WindowPlaybackTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (PULSE_SERVER)";
+    ASSERT_TRUE(SetTestSinkVolume(PA_VOLUME_NORM));
+    InstallFontSubstitutes();
+    form = std::make_unique<TForm1>(player, dialogs);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    StartRecording();
+  }
+  void TearDown() override {
+    recorder.reset();
+    form.reset();
+  }
+
+  void StartRecording() {
+    recorder = std::make_unique<MonitorRecorder>(kRate);
+    ASSERT_TRUE(recorder->Start()) << recorder->Error();
+  }
+  // Real time passes with the window's events handled, as in the program.
+  void Play(std::chrono::milliseconds duration) {
+    const std::size_t until = recorder->Count() + kRate * std::size_t(duration.count()) / 1000;
+    while (recorder->Count() < until) QTest::qWait(10);
+  }
+  bool WaitUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 500 && !condition(); ++i) QTest::qWait(10);
+    return condition();
+  }
+  void ClickTab(int index) {
+    QTabBar* bar = form->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  }
+
+  LoopPlayer player;  // outlives the window, which stops it first
+  FakeDialogs dialogs;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MonitorRecorder> recorder;
+};
+
+TEST_F(WindowPlaybackTest, TheSpeakerLoopsExactlyTheImagesSamples) {
+  const auto sine = Sine(1000);
+  bool heard = false;
+  for (int attempt = 0; attempt < kAttempts && !heard; ++attempt) {
+    const std::size_t from = recorder->Count();
+    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    Play(700ms);
+    heard = LongestRun(recorder->Samples(), from, sine) > kRate / 2;
+    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    Play(200ms);
+  }
+  EXPECT_TRUE(heard) << "half a second of the 1000 Hz loop, sample for sample";
+  const std::size_t from = recorder->Count();
+  Play(300ms);
+  EXPECT_EQ(FirstSound(recorder->Samples(), from), recorder->Samples().size()) << "silent after stop";
+}
+
+TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
+  const auto noise = WhiteNoise();
+  const LoopFinder findNoise(noise);
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  Play(300ms);
+  bool heard = false;
+  for (int attempt = 0; attempt < kAttempts && !heard; ++attempt) {
+    ClickTab(1);
+    const std::size_t from = recorder->Count();
+    Play(600ms);
+    const auto recording = recorder->Samples();
+    const auto found = findNoise.Find(recording, from);
+    ASSERT_TRUE(found) << "white noise not heard";
+    EXPECT_LT(found->phase, kRate / 10) << "restarted from the start of the noise loop";
+    heard = found->start + found->length == recording.size();
+    ClickTab(0);
+    Play(200ms);
+  }
+  EXPECT_TRUE(heard);
+}
+
+TEST_F(WindowPlaybackTest, ASliderMoveWhileLoopingIsHeardWithoutPressingTheSpeaker) {
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  Play(300ms);
+  bool heard = false;
+  for (int attempt = 0; attempt < kAttempts && !heard; ++attempt) {
+    QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
+    const auto tone = Sine(form->Label1->text().toInt());
+    const std::size_t changed = recorder->Count();
+    Play(500ms);
+    // A tenth of a second on, well past the player's buffer.
+    heard = LongestRun(recorder->Samples(), changed + kRate / 10, tone) > kRate / 4;
+  }
+  EXPECT_TRUE(heard) << "the new tone is not in the recording";
+  EXPECT_TRUE(form->isLooping());
+  EXPECT_TRUE(player.IsStreaming());
+}
+
+TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack) {
+  const char* dir = std::getenv("KVINTALA_PULSE_DIR");
+  if (!dir) GTEST_SKIP() << "KVINTALA_PULSE_DIR is not set";
+  ClickTab(1);
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  Play(300ms);
+
+  recorder.reset();
+  ServerOutage outage(dir);
+  ASSERT_TRUE(outage.Begin());
+  ASSERT_TRUE(WaitUntil([&] { return !player.IsConnected(); }));
+  // Everything a user may do meanwhile.
+  ClickTab(0);
+  QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  ClickTab(1);
+  EXPECT_TRUE(form->isLooping());
+  ASSERT_TRUE(outage.End());
+  ASSERT_TRUE(SetTestSinkVolume(PA_VOLUME_NORM));
+
+  StartRecording();
+  ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); })) << "the loop still wanted comes back";
+  const auto noise = WhiteNoise();
+  const LoopFinder findNoise(noise);
+  bool heard = false;
+  std::string seen;
+  for (int attempt = 0; attempt < kAttempts && !heard; ++attempt) {
+    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    const std::size_t from = recorder->Count();
+    Play(500ms);
+    const auto recording = recorder->Samples();
+    const auto found = findNoise.Find(recording, from);
+    heard = found && found->start + found->length == recording.size();
+    seen += found ? "noise from " + std::to_string(found->start) + " for " +
+                        std::to_string(found->length) + " of " + std::to_string(recording.size())
+                  : "no noise after " + std::to_string(from);
+    seen += "; ";
+  }
+  EXPECT_TRUE(heard) << "a later start plays again: " << seen;
+}
+
+TEST(WindowWithoutServer, PlaysNothingAndNeverHangs) {
+  const char* old = std::getenv("PULSE_SERVER");
+  const std::string saved = old ? old : "";
+  setenv("PULSE_SERVER", "unix:/nonexistent/kvintala/native", 1);
+  {
+    LoopPlayer player;
+    FakeDialogs dialogs;
+    TForm1 form(player, dialogs);
+    form.show();
+    QTest::mouseClick(form.ToolButton1, Qt::LeftButton);
+    for (int page : {1, 2, 3, 4, 0}) form.PageControl1->setCurrentIndex(page);
+    QTest::keyClick(form.ScrollBar1, Qt::Key_End);
+    QTest::qWait(100);
+    EXPECT_TRUE(form.isLooping()) << "the speaker stays down, as the player reports nothing";
+    EXPECT_FALSE(player.IsStreaming());
+    form.Kilps1Click();
+  }
+  if (old) setenv("PULSE_SERVER", saved.c_str(), 1);
+  else unsetenv("PULSE_SERVER");
+}
+
+}  // namespace
