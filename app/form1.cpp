@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -66,6 +67,7 @@ void TForm1::ConnectHandlers() {
   connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::Hangot);
   connect(ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
   connect(Kilps1, &QAction::triggered, this, &TForm1::Kilps1Click);
+  connect(SampleRateGroup, &QActionGroup::triggered, this, &TForm1::MarkSampleRateItem);
 
   Edit1->SetKeyPressHook([this](QChar& key) { Edit1KeyPress(key); });
   Edit2->SetKeyPressHook([this](QChar& key) { Edit2KeyPress(key); });

@@ -105,6 +105,8 @@ private:
   void SetTabOrder();
   void SetSpeakerPicture(int index);
   void ChooseSampleRate(QAction* item, std::int32_t rate);
+  // The rate items do not mark themselves: the mark shows the rate in force.
+  void MarkSampleRateItem();
   // Writes generated samples from byte 44.
   void WriteSamples(std::span<const std::int16_t> samples);
   std::span<std::int16_t> Scratch(std::size_t samples);
