@@ -91,6 +91,29 @@ TEST(Sine, WritesExactlyTheSpanItIsGiven) {
   EXPECT_EQ(Tail(buffer, 8), Samples(8, kUntouched));
 }
 
+struct NearHalf {
+  std::int32_t frequency;
+  std::int32_t rate;
+  std::size_t index;
+  std::int16_t value;
+};
+
+class SineNearAHalf : public ::testing::TestWithParam<NearHalf> {};
+
+// The scaled sines that come closest to a half over every frequency at every
+// rate: 7334.49999999999098 and -13536.50000000024859 in extended, the first
+// within the fast path's error bound of the half.  The fast path leaves both
+// to its extended recomputation.
+TEST_P(SineNearAHalf, FastPathRoundsLikeTheExtendedValue) {
+  const auto [frequency, rate, index, value] = GetParam();
+  EXPECT_EQ(OneSecond(&synth::FillSine, frequency, rate)[index], value);
+  EXPECT_EQ(OneSecond(&synth::FillSineExtended, frequency, rate)[index], value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SineNearAHalf,
+                         ::testing::Values(NearHalf{32306, 96000, 71884, 7334},
+                                           NearHalf{14407, 44100, 26204, -13537}));
+
 // The fast path must be bit-exact with one sinl a sample.  Frequencies: all
 // small ones, a stride through the range, the top ones, and every whole
 // fraction of the rate (where phases fall on simple multiples of pi and
