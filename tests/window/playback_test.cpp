@@ -39,17 +39,45 @@ std::vector<std::int16_t> WhiteNoise() {
   return s;
 }
 
-// The longest run of the loop, at any phase, that starts where the recording
-// first sounds at or after `from`.  A sine repeats itself within its loop, so
-// several phases may match; the longest is the one heard.
+struct Run {
+  std::size_t start, phase, length;
+};
+
+// The longest runs of the loop that start where the recording first sounds at
+// or after `from`.  A sine nearly repeats itself within its loop, so several
+// phases may match equally far; all of them are returned.
+std::vector<Run> LongestRuns(const std::vector<std::int16_t>& recording, std::size_t from,
+                             const std::vector<std::int16_t>& loop) {
+  const std::size_t at = FirstSound(recording, from);
+  std::vector<Run> best;
+  if (at >= recording.size()) return best;
+  for (std::size_t phase = 0; phase < loop.size(); ++phase) {
+    if (loop[phase] != recording[at]) continue;
+    const std::size_t length = MatchingRun(recording, at, loop, phase);
+    if (!best.empty() && length < best.front().length) continue;
+    if (!best.empty() && length > best.front().length) best.clear();
+    best.push_back({at, phase, length});
+  }
+  return best;
+}
+
 std::size_t LongestRun(const std::vector<std::int16_t>& recording, std::size_t from,
                        const std::vector<std::int16_t>& loop) {
-  const std::size_t at = FirstSound(recording, from);
+  const auto runs = LongestRuns(recording, from, loop);
+  return runs.empty() ? 0 : runs.front().length;
+}
+
+// How long the new loop plays on from where the old one stopped, at the loop
+// index the old one had reached: a stream that was not restarted goes on
+// counting, so the rewritten samples follow without a gap.
+std::size_t ContinuedRun(const std::vector<std::int16_t>& recording, std::size_t from,
+                         const std::vector<std::int16_t>& before,
+                         const std::vector<std::int16_t>& after) {
   std::size_t best = 0;
-  if (at >= recording.size()) return 0;
-  for (std::size_t phase = 0; phase < loop.size(); ++phase) {
-    if (loop[phase] == recording[at])
-      best = std::max(best, MatchingRun(recording, at, loop, phase));
+  for (const Run& run : LongestRuns(recording, from, before)) {
+    const std::size_t end = run.start + run.length;
+    const std::size_t phase = (run.phase + run.length) % after.size();
+    best = std::max(best, MatchingRun(recording, end, after, phase));
   }
   return best;
 }
@@ -132,19 +160,20 @@ TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
   EXPECT_TRUE(heard);
 }
 
-TEST_F(WindowPlaybackTest, ASliderMoveWhileLoopingIsHeardWithoutPressingTheSpeaker) {
+TEST_F(WindowPlaybackTest, ASliderMoveWhileLoopingIsHeardInTheSameStream) {
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
   Play(300ms);
   bool heard = false;
   for (int attempt = 0; attempt < kAttempts && !heard; ++attempt) {
+    const auto before = Sine(form->Label1->text().toInt());
+    const std::size_t from = recorder->Count();
+    Play(150ms);
     QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
-    const auto tone = Sine(form->Label1->text().toInt());
-    const std::size_t changed = recorder->Count();
-    Play(500ms);
-    // A tenth of a second on, well past the player's buffer.
-    heard = LongestRun(recorder->Samples(), changed + kRate / 10, tone) > kRate / 4;
+    const auto after = Sine(form->Label1->text().toInt());
+    Play(400ms);
+    heard = ContinuedRun(recorder->Samples(), from, before, after) > kRate / 5;
   }
-  EXPECT_TRUE(heard) << "the new tone is not in the recording";
+  EXPECT_TRUE(heard) << "the new tone does not follow the old one in the same stream";
   EXPECT_TRUE(form->isLooping());
   EXPECT_TRUE(player.IsStreaming());
 }
