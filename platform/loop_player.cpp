@@ -59,12 +59,12 @@ struct TimeEventDeleter {
   void operator()(pa_time_event* event) const { api->time_free(event); }
 };
 
-pa_buffer_attr ShortBuffer(const pa_sample_spec& spec) {
+pa_buffer_attr ShortBuffer(const pa_sample_spec& sampleSpec) {
   pa_buffer_attr attr;
   attr.maxlength = static_cast<std::uint32_t>(-1);
-  attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetBuffer, &spec));
+  attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetBuffer, &sampleSpec));
   attr.prebuf = static_cast<std::uint32_t>(-1);
-  attr.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(kRequestSize, &spec));
+  attr.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(kRequestSize, &sampleSpec));
   attr.fragsize = static_cast<std::uint32_t>(-1);
   return attr;
 }
@@ -153,12 +153,12 @@ void LoopPlayer::Impl::ArmReconnect() {
 void LoopPlayer::Impl::StartStream() {
   stream.reset();
   loopOffset = 0;
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, wish->format.sampleRate, wish->format.channels};
-  stream.reset(pa_stream_new(context.get(), kClientName, &spec, nullptr));
+  const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, wish->format.sampleRate, wish->format.channels};
+  stream.reset(pa_stream_new(context.get(), kClientName, &sampleSpec, nullptr));
   if (!stream) return;
   pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
   pa_stream_set_write_callback(stream.get(), &OnWriteRequest, this);
-  const pa_buffer_attr attr = ShortBuffer(spec);
+  const pa_buffer_attr attr = ShortBuffer(sampleSpec);
   // A refusal shows as a failed stream: no sound, nothing more to do.
   pa_stream_connect_playback(stream.get(), nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
                              nullptr);

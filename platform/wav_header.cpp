@@ -28,8 +28,8 @@ std::optional<WavLoopFormat> ParseWavHeader(std::span<const std::uint8_t, kWavHe
 
   const std::uint32_t channels = Le16(h + 22);
   const std::uint32_t rate = Le32(h + 24);
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, rate, static_cast<std::uint8_t>(channels)};
-  if (channels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&spec)) return std::nullopt;
+  const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, rate, static_cast<std::uint8_t>(channels)};
+  if (channels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&sampleSpec)) return std::nullopt;
 
   const std::size_t frameSize = 2 * channels;
   std::size_t length = std::min<std::size_t>(Le32(h + 40), maxDataLength);
