@@ -33,17 +33,17 @@ bool MonitorRecorder::Start() {
     return false;
   }
   const std::string source = TestSinkName() + ".monitor";
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, rate_, 1};
+  const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, rate_, 1};
   // The default record fragment is 2 s, which would lose over a second at
   // the start.
   pa_buffer_attr attr;
   attr.maxlength = static_cast<std::uint32_t>(-1);
   attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(
-      std::chrono::duration_cast<std::chrono::microseconds>(kBlock).count(), &spec));
+      std::chrono::duration_cast<std::chrono::microseconds>(kBlock).count(), &sampleSpec));
   int err = 0;
   connection_ = pa_simple_new(nullptr, "Kvintala test recorder", PA_STREAM_RECORD, source.c_str(),
-                              "monitor", &spec, nullptr, &attr, &err);
+                              "monitor", &sampleSpec, nullptr, &attr, &err);
   if (!connection_) {
     error_ = std::string("cannot record ") + source + ": " + pa_strerror(err);
     return false;
