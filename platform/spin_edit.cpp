@@ -7,15 +7,11 @@
 #include <QToolButton>
 #include <string_view>
 
-#include "app/int_text.h"
+#include "app/int_text_qt.h"
 
 namespace {
 
 constexpr int kButtonWidth = 15;
-
-std::u16string_view Utf16(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
-}
 
 // Ctrl+letter reaches the box as a control character (copy, paste, undo...),
 // so it is never refused; AltGr and Alt combinations still type characters.
@@ -62,14 +58,14 @@ SpinEdit::SpinEdit(QWidget* parent)
 }
 
 int SpinEdit::Value() const {
-  const ParsedInteger parsed = ParseInteger(Utf16(editor_->text()));
+  const ParsedInteger parsed = ParseInteger(editor_->text());
   return parsed.ok() ? parsed.value : minValue_;
 }
 
 void SpinEdit::SetValue(int value) {
   if (value < minValue_) value = minValue_;
   else if (value > maxValue_) value = maxValue_;
-  SetText(QString::fromStdString(DecimalText(value)));
+  SetText(DecimalString(value));
 }
 
 QString SpinEdit::Text() const { return editor_->text(); }
