@@ -12,3 +12,5 @@ void RadioButton::nextCheckState() {
   // A lone radio button (no siblings) would otherwise toggle off on a click.
   if (!isChecked()) setChecked(true);
 }
+
+bool RadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }

@@ -13,6 +13,9 @@
 //   auto-exclusive radio button of the same parent is unchecked, so a handler
 //   can ask each button of the group whether it is checked.
 //
+// - A click anywhere in the button's box counts, not only on its indicator and
+//   caption: a short caption in a wide box is still easy to hit.
+//
 // Connect to Click() after setting the start state if setting it must not run
 // the handler.
 #include <QRadioButton>
@@ -28,4 +31,5 @@ signals:
 
 protected:
   void nextCheckState() override;
+  bool hitButton(const QPoint& pos) const override;
 };

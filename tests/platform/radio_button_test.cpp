@@ -58,6 +58,12 @@ TEST_F(RadioGroupTest, UserCheckClicksOnceWithTheGroupAlreadyConsistent) {
   EXPECT_EQ(clicks[0].checked, (std::array<bool, 3>{false, true, false}));
 }
 
+TEST_F(RadioGroupTest, AClickPastAShortCaptionStillChecks) {
+  QTest::mouseClick(buttons[2], Qt::LeftButton, {}, QPoint(95, 10));
+  EXPECT_TRUE(buttons[2]->isChecked());
+  ASSERT_EQ(clicks.size(), 1u);
+}
+
 TEST_F(RadioGroupTest, UserClickOnTheCheckedButtonClicksNothingAndKeepsIt) {
   QTest::mouseClick(buttons[0], Qt::LeftButton);
   EXPECT_TRUE(clicks.empty());
