@@ -85,8 +85,8 @@ protected:
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   }
   void ClickSpeaker() { QTest::mouseClick(form->ToolButton1, Qt::LeftButton); }
-  // Near the left edge: a radio button or check box takes clicks on its
-  // indicator and caption, not on the empty rest of its box.
+  // Near the left edge: a check box takes clicks on its indicator and
+  // caption only, not on the empty rest of its box.
   void ClickWidget(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(std::min(8, w->width() / 2), w->height() / 2));
   }
