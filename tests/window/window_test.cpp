@@ -327,6 +327,14 @@ TEST_F(WindowTest, AltF4RunsTheExitCommand) {
   EXPECT_FALSE(player.playing);
 }
 
+TEST_F(WindowTest, DestroyingTheWindowStopsThePlayerFirst) {
+  ClickTab(1);
+  ClickSpeaker();
+  player.Clear();
+  form.reset();
+  EXPECT_EQ(player.Sequence(), "stop") << "the image goes after the player stops";
+}
+
 TEST_F(WindowTest, ClosingTheWindowStopsThePlayer) {
   ClickSpeaker();
   form->close();
