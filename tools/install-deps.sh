@@ -1,16 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Installs nothing when everything is already there.
+# Installs the Debian packages that building and running need, and with
+# "test" also what the tests need.  Installs nothing when everything is there.
+#   tools/install-deps.sh        build and run (never a sound server: the
+#                                desktop already has one)
+#   tools/install-deps.sh test   and the private sound servers, the X display
+#                                and the tools the tests use
 set -euo pipefail
 
-packages=(
+run_packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libpulse-dev pulseaudio pulseaudio-utils
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-wayland
+  libpulse-dev
   fonts-liberation fonts-dejavu-core
+)
+test_packages=(
   libgtest-dev libbenchmark-dev
+  pulseaudio pulseaudio-utils
+  pipewire pipewire-bin pipewire-pulse wireplumber dbus
+  xvfb openbox xdotool x11-utils
   sox
 )
+
+packages=("${run_packages[@]}")
+case "${1:-run}" in
+  run) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # server that this script starts and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./tools/install-deps.sh
+./tools/install-deps.sh test
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -14,9 +14,17 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVINTALA_SANITIZE=t
 cmake --build build-tsan -j"$jobs" --target player_test
 
 pulse_dir=$(mktemp -d /tmp/kvintala-pulse.XXXXXX)
-cleanup() { ./tools/private-pulse.sh stop "$pulse_dir"; rm -rf "$pulse_dir"; }
+x_dir=$(mktemp -d /tmp/kvintala-x.XXXXXX)
+cleanup() {
+  ./tools/private-pulse.sh stop "$pulse_dir"; rm -rf "$pulse_dir"
+  ./tools/private-x.sh stop "$x_dir"; rm -rf "$x_dir"
+}
 trap cleanup EXIT
 ./tools/private-pulse.sh start "$pulse_dir"
+# Tests run offscreen; those that need a real window system and a window
+# manager use this display.
+./tools/private-x.sh start "$x_dir"
+export KVINTALA_X_DISPLAY=$(cat "$x_dir/display")
 export PULSE_SERVER="unix:$pulse_dir/native"
 export KVINTALA_TEST_SINK=kvintala_null
 export KVINTALA_PULSE_DIR="$pulse_dir"

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A private X display for the tests that need a real window system, with an
+# EWMH window manager (openbox) on it.
+#   tools/private-x.sh start DIR   start Xvfb and openbox; the display name
+#                                  (":N") is written to DIR/display
+#   tools/private-x.sh stop DIR    stop both by the PIDs kept in DIR
+set -euo pipefail
+cmd=${1:-}; dir=${2:-}
+[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+
+start() {
+  mkdir -p "$dir"
+  chmod 700 "$dir"
+  # -displayfd picks a free display number, so several runs can share a machine.
+  exec {fd}>"$dir/display.tmp"
+  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$dir/xvfb.log" 2>&1 &
+  echo $! >"$dir/xvfb.pid"
+  for _ in $(seq 1 100); do
+    [ -s "$dir/display.tmp" ] && break
+    kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null || break
+    sleep 0.1
+  done
+  exec {fd}>&-
+  if [ ! -s "$dir/display.tmp" ]; then
+    echo "Xvfb did not start; its log:" >&2; cat "$dir/xvfb.log" >&2 || true; exit 1
+  fi
+  echo ":$(tr -d '\n' <"$dir/display.tmp")" >"$dir/display"
+  rm -f "$dir/display.tmp"
+  local display; display=$(cat "$dir/display")
+  DISPLAY="$display" HOME="$dir" openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
+  echo $! >"$dir/openbox.pid"
+  # openbox is ready once it has claimed the window manager selection.
+  for _ in $(seq 1 100); do
+    DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "openbox did not start; its log:" >&2; cat "$dir/openbox.log" >&2 || true; exit 1
+}
+
+stop_pid() {
+  local file=$1 pid
+  [ -f "$file" ] || return 0
+  pid=$(cat "$file")
+  if kill "$pid" 2>/dev/null; then
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  rm -f "$file"
+}
+
+case "$cmd" in
+  start) start ;;
+  stop) stop_pid "$dir/openbox.pid"; stop_pid "$dir/xvfb.pid" ;;
+  *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+esac
