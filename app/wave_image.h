@@ -9,10 +9,12 @@
 #include <mutex>
 #include <span>
 
+#include "format/wav_layout.h"
+
 class WaveImage {
 public:
   static constexpr std::size_t kSize = 192044;      // header + 96000 samples
-  static constexpr std::size_t kHeaderSize = 44;
+  static constexpr std::size_t kHeaderSize = wav::kHeaderSize;
   static constexpr std::size_t kMaxDataLength = kSize - kHeaderSize;
 
   WaveImage();  // zero-filled, position 0
@@ -51,7 +53,7 @@ private:
 };
 
 // 48000 Hz, 16-bit mono, one second of data.
-extern const std::array<std::uint8_t, WaveImage::kHeaderSize> WavHeaderTemplate;
+inline constexpr wav::Header WavHeaderTemplate = wav::MakeHeader(1, 48000, 96000);
 
 // Writes the data length at byte 40 and data length + 36 at byte 4; leaves the
 // position at byte 8.

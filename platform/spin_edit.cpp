@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <string_view>
 
-#include "app/int_text_qt.h"
+#include "platform/int_text_qt.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <optional>
 #include <span>
 
-inline constexpr std::size_t kWavHeaderSize = 44;
+#include "format/wav_layout.h"
+
+inline constexpr std::size_t kWavHeaderSize = wav::kHeaderSize;
 
 struct WavLoopFormat {
   std::uint32_t sampleRate = 0;

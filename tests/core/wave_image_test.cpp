@@ -12,16 +12,24 @@ protected:
   WaveImage image;
 };
 
+// The header of one second of 16-bit mono at 48000 Hz, byte for byte, as any
+// WAV reader expects it: this pins the field offsets as well as the template.
+constexpr std::uint8_t kOneSecondAt48000[WaveImage::kHeaderSize] = {
+    0x52, 0x49, 0x46, 0x46, 0x24, 0x77, 0x01, 0x00, 0x57, 0x41, 0x56, 0x45,
+    0x66, 0x6D, 0x74, 0x20, 0x10, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
+    0x80, 0xBB, 0x00, 0x00, 0x00, 0x77, 0x01, 0x00, 0x02, 0x00, 0x10, 0x00,
+    0x64, 0x61, 0x74, 0x61, 0x00, 0x77, 0x01, 0x00};
+
 TEST_F(WaveImageTest, TemplateDescribesOneSecondAt48000) {
   for (std::size_t i = 0; i < WaveImage::kHeaderSize; ++i)
-    EXPECT_EQ(image.Data()[i], WavHeaderTemplate[i]) << "byte " << i;
-  EXPECT_EQ(image.Read32(4), 96036u);
-  EXPECT_EQ(image.Read32(24), 48000u);
-  EXPECT_EQ(image.Read32(28), 96000u);
-  EXPECT_EQ(image.Read32(40), 96000u);
-  EXPECT_EQ(image.Read16(22), 1u);
-  EXPECT_EQ(image.Read16(32), 2u);
-  EXPECT_EQ(image.Read16(34), 16u);
+    EXPECT_EQ(image.Data()[i], kOneSecondAt48000[i]) << "byte " << i;
+  EXPECT_EQ(image.Read32(wav::kRiffSize), 96036u);
+  EXPECT_EQ(image.Read32(wav::kSampleRate), 48000u);
+  EXPECT_EQ(image.Read32(wav::kByteRate), 96000u);
+  EXPECT_EQ(image.Read32(wav::kDataLength), 96000u);
+  EXPECT_EQ(image.Read16(wav::kChannels), 1u);
+  EXPECT_EQ(image.Read16(wav::kBlockAlign), 2u);
+  EXPECT_EQ(image.Read16(wav::kBitsPerSample), 16u);
 }
 
 TEST_F(WaveImageTest, StartsSilentPastTheHeader) {
@@ -35,8 +43,8 @@ TEST_F(WaveImageTest, SetDataLengthWritesBothSizeFieldsAndStopsAtByte8) {
   };
   for (const Case c : {Case{192000, 192036}, Case{96000, 96036}, Case{4, 40}, Case{88200, 88236}}) {
     SetDataLength(image, c.length);
-    EXPECT_EQ(image.Read32(40), c.length);
-    EXPECT_EQ(image.Read32(4), c.riff);
+    EXPECT_EQ(image.Read32(wav::kDataLength), c.length);
+    EXPECT_EQ(image.Read32(wav::kRiffSize), c.riff);
     EXPECT_EQ(image.Position(), 8u);
   }
 }
@@ -48,10 +56,10 @@ TEST_F(WaveImageTest, RateFieldsAtEveryRateLeaveTheFormatAlone) {
   const std::uint32_t rates[3] = {44100, 48000, 96000};
   for (int r = 0; r < 3; ++r) {
     WriteRateFields(image, rates[r]);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(image.Data()[24 + i], expected[r][i]) << rates[r];
-    EXPECT_EQ(image.Read16(22), 1u);
-    EXPECT_EQ(image.Read16(32), 2u);
-    EXPECT_EQ(image.Read16(34), 16u);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(image.Data()[wav::kSampleRate + i], expected[r][i]) << rates[r];
+    EXPECT_EQ(image.Read16(wav::kChannels), 1u);
+    EXPECT_EQ(image.Read16(wav::kBlockAlign), 2u);
+    EXPECT_EQ(image.Read16(wav::kBitsPerSample), 16u);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "app/int_text.h"
+#include "format/int_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // ParseInteger and decimal output for Qt strings (captions, typed entries).
 #include <QString>
 
-#include "app/int_text.h"
+#include "format/int_text.h"
 
 inline ParsedInteger ParseInteger(const QString& text) {
   return ParseInteger(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
