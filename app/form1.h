@@ -11,10 +11,12 @@
 #include <QIcon>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "app/wave_image.h"
+#include "synth/core/signals.h"
 
 class QAction;
 class QActionGroup;
@@ -113,6 +115,19 @@ private:
   std::int32_t SineFrequency() const;
   void SetFrequencyCaption(std::int32_t frequency);
   void ShowWrongValue(const QString& text);
+  // The signal the active page selects, read from its controls.  accepted is
+  // false when the page refused what was typed (and said so).
+  struct PageSignal {
+    synth::Signal signal;
+    bool accepted = true;
+  };
+  std::optional<PageSignal> ActivePageSignal();
+  PageSignal DualSinePageSignal();
+  synth::SquareSignal SquarePageSignal() const;
+  // Fills and writes the samples of one loop of the signal; the header's
+  // data length is Regenerate's to set.
+  void BuildSignal(const synth::Signal& signal);
+  void ShowSquareReadout(const synth::SquareSignal& square);
   // A half-period as the square generator may use it: the spin edit's value,
   // held to 1..48000 even while a typed text is out of range for a moment.
   static std::int32_t SquareHalfPeriod(const SpinEdit* box);

@@ -26,35 +26,42 @@ void TForm1::SetDataLength(std::int32_t dataLength) {
   ::SetDataLength(*WaveImage, static_cast<std::uint32_t>(dataLength));
 }
 
+std::optional<TForm1::PageSignal> TForm1::ActivePageSignal() {
+  const QWidget* page = PageControl1->currentWidget();
+  if (page == TabSheet1) return PageSignal{synth::SineSignal{SineFrequency()}};
+  if (page == TabSheet2) {
+    if (RadioButton1->isChecked()) return PageSignal{synth::NoiseSignal{synth::NoiseKind::White}};
+    if (RadioButton2->isChecked()) return PageSignal{synth::NoiseSignal{synth::NoiseKind::Pink}};
+    if (RadioButton3->isChecked()) return PageSignal{synth::NoiseSignal{synth::NoiseKind::Brown}};
+  }
+  if (page == TabSheet3) return DualSinePageSignal();
+  if (page == TabSheet4) {
+    if (RadioButton4->isChecked()) return PageSignal{synth::ImpulseSignal{synth::kPositivePeak}};
+    if (RadioButton5->isChecked()) return PageSignal{synth::ImpulseSignal{synth::kNegativePeak}};
+  }
+  if (page == TabSheet5) return PageSignal{SquarePageSignal()};
+  return std::nullopt;
+}
+
+// A refused dual sine still sets its data length: the loop then replays the
+// samples the image holds over that length, as it always has.
 void TForm1::Regenerate() {
   if (!WaveImage) return;
   // Stopped first, so a rebuild is never heard half done.
   if (ToolButton1->isChecked()) player_.Stop();
-  const QWidget* page = PageControl1->currentWidget();
-  if (page == TabSheet1) {
-    SetDataLength(2 * SampleRate);
-    BuildSine();
-  }
-  if (page == TabSheet2) {
-    SetDataLength(192000);
-    if (RadioButton1->isChecked()) BuildWhiteNoise();
-    if (RadioButton2->isChecked()) BuildPinkNoise();
-    if (RadioButton3->isChecked()) BuildBrownNoise();
-  }
-  if (page == TabSheet3) {
-    SetDataLength(2 * SampleRate);
-    BuildDualSine();
-  }
-  if (page == TabSheet4) {
-    SetDataLength(SampleRate);
-    if (RadioButton4->isChecked()) BuildImpulse(synth::kPositivePeak);
-    if (RadioButton5->isChecked()) BuildImpulse(synth::kNegativePeak);
-  }
-  if (page == TabSheet5) {
-    SetDataLength(2 * (SquareHalfPeriod(SpinEdit1) + SquareHalfPeriod(SpinEdit2)));
-    BuildSquare();
+  if (const std::optional<PageSignal> page = ActivePageSignal()) {
+    SetDataLength(static_cast<std::int32_t>(synth::SignalDataLength(page->signal, SampleRate)));
+    if (page->accepted) BuildSignal(page->signal);
   }
   if (ToolButton1->isChecked()) player_.PlayLoop(*WaveImage);
+}
+
+void TForm1::BuildSignal(const synth::Signal& signal) {
+  if (!WaveImage) return;
+  const auto samples = Scratch(synth::SignalDataLength(signal, SampleRate) / 2);
+  synth::FillSignal(samples, signal, SampleRate);
+  WriteSamples(samples);
+  if (const auto* square = std::get_if<synth::SquareSignal>(&signal)) ShowSquareReadout(*square);
 }
 
 void TForm1::Kilps1Click() {

@@ -13,16 +13,16 @@ std::int32_t TForm1::SquareHalfPeriod(const SpinEdit* box) {
   return std::clamp<std::int32_t>(box->Value(), synth::kMinHalfPeriod, synth::kMaxHalfPeriod);
 }
 
-void TForm1::BuildSquare() {
-  if (!WaveImage) return;
-  const std::int32_t positive = SquareHalfPeriod(SpinEdit1);
-  const std::int32_t negative = SquareHalfPeriod(SpinEdit2);
-  const auto samples = Scratch(std::size_t(positive + negative));
-  synth::FillSquare(samples, positive, negative);
-  WriteSamples(samples);
+synth::SquareSignal TForm1::SquarePageSignal() const {
+  return synth::SquareSignal{SquareHalfPeriod(SpinEdit1), SquareHalfPeriod(SpinEdit2)};
+}
+
+void TForm1::BuildSquare() { BuildSignal(SquarePageSignal()); }
+
+void TForm1::ShowSquareReadout(const synth::SquareSignal& square) {
   const QString separator = QLocale().decimalPoint();
   Label11->setText(QString::fromStdString(synth::SquareReadout(
-      synth::SquareFrequency(SampleRate, positive, negative), separator.toStdString())));
+      synth::SquareFrequency(SampleRate, square.positive, square.negative), separator.toStdString())));
 }
 
 namespace {

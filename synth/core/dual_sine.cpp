@@ -11,10 +11,6 @@ namespace {
 
 constexpr float kAmplitude = 32767.0f;
 
-bool EntryWrong(ParsedInteger entry, std::int32_t sampleRate) {
-  return !entry.ok() || entry.value < 1 || entry.value > sampleRate / 2;
-}
-
 // (f * 2pi), rounded to extended once, as every phase of that frequency uses it.
 long double Turn(std::int32_t frequency) {
   return static_cast<long double>(frequency) * detail::kTwoPi;
@@ -80,16 +76,6 @@ std::vector<float> ScaledSines(std::size_t count, std::int32_t frequency,
 }
 
 }  // namespace
-
-DualSineEntries CheckDualSineEntries(ParsedInteger first, ParsedInteger second,
-                                     std::int32_t sampleRate) {
-  DualSineEntries entries;
-  entries.firstWrong = EntryWrong(first, sampleRate);
-  entries.secondWrong = EntryWrong(second, sampleRate);
-  entries.f1 = first.value;
-  entries.f2 = second.value;
-  return entries;
-}
 
 void FillDualSine(std::span<std::int16_t> out, std::int32_t f1, std::int32_t f2,
                   std::int32_t k, std::int32_t sampleRate) {

@@ -3,24 +3,19 @@
 #include <cstdint>
 #include <span>
 
-#include "app/int_text.h"
-
 namespace synth {
 
-struct DualSineEntries {
-  bool firstWrong = false;
-  bool secondWrong = false;
-  std::int32_t f1 = 0;
-  std::int32_t f2 = 0;
-  bool ok() const { return !firstWrong && !secondWrong; }
-};
+constexpr std::int32_t kMinDualSineRatio = 1;
+constexpr std::int32_t kMaxDualSineRatio = 9;
 
-// An entry is wrong when its text was not accepted whole, or when its value is
-// below 1 or above sampleRate / 2.  Both entries are always checked.
-DualSineEntries CheckDualSineEntries(ParsedInteger first, ParsedInteger second,
-                                     std::int32_t sampleRate);
+// A frequency of the dual sine lies within 1 .. sampleRate / 2.
+constexpr std::int32_t kMinDualSineFrequency = 1;
+constexpr std::int32_t MaxDualSineFrequency(std::int32_t sampleRate) { return sampleRate / 2; }
+constexpr bool DualSineFrequencyAllowed(std::int32_t frequency, std::int32_t sampleRate) {
+  return frequency >= kMinDualSineFrequency && frequency <= MaxDualSineFrequency(sampleRate);
+}
 
-// Precondition: entries valid as above, 1 <= k <= 9.  Fills every sample of out.
+// Precondition: both frequencies allowed as above, 1 <= k <= 9.  Fills every sample of out.
 void FillDualSine(std::span<std::int16_t> out, std::int32_t f1, std::int32_t f2,
                   std::int32_t k, std::int32_t sampleRate);
 

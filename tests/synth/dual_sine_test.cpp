@@ -45,19 +45,10 @@ TEST(DualSine, StartValuesGiveTheKnownSamples) {
   ASSERT_EQ(s.size(), 48000u);
   EXPECT_EQ(Samples(s.begin(), s.begin() + 10),
             (Samples{0, 5405, 6742, 3125, -2453, -5468, -3399, 2296, 7321, 7906}));
-  EXPECT_EQ(s[81], 9520);
+  EXPECT_EQ(s[81], 9520);  // the weighted mean lands exactly on 9519.5: ties go to even
   const auto [lo, hi] = std::minmax_element(s.begin(), s.end());
   EXPECT_EQ(*lo, -32754);
   EXPECT_EQ(*hi, 32754);
-}
-
-// Sample 81's weighted mean lands exactly on 9519.5 after the float roundings
-// and goes to the even neighbour.
-TEST(DualSine, SampleEightyOneIsAnExactHalfRoundedToEven) {
-  const float s1 = ScaledSine(60, 81, 48000);
-  const float s2 = ScaledSine(7000, 81, 48000);
-  const float sum = static_cast<float>(4.0L * s1 + s2);
-  EXPECT_EQ(static_cast<float>(static_cast<long double>(sum) / 5), 9519.5f);
 }
 
 struct TieSample {
@@ -133,47 +124,26 @@ std::vector<DualSine> FastPathCases() {
 
 INSTANTIATE_TEST_SUITE_P(Table, DualSineFastPath, ::testing::ValuesIn(FastPathCases()));
 
-struct EntryCase {
-  ParsedInteger first;
-  ParsedInteger second;
+struct FrequencyCase {
+  std::int32_t frequency;
   std::int32_t rate;
-  bool firstWrong;
-  bool secondWrong;
+  bool allowed;
 };
 
-class DualSineEntryCheck : public ::testing::TestWithParam<EntryCase> {};
+class DualSineFrequencyRule : public ::testing::TestWithParam<FrequencyCase> {};
 
-TEST_P(DualSineEntryCheck, FlagsEachEntryOnItsOwn) {
-  const EntryCase& c = GetParam();
-  const synth::DualSineEntries e = synth::CheckDualSineEntries(c.first, c.second, c.rate);
-  EXPECT_EQ(e.firstWrong, c.firstWrong);
-  EXPECT_EQ(e.secondWrong, c.secondWrong);
-  EXPECT_EQ(e.ok(), !c.firstWrong && !c.secondWrong);
-  if (!c.firstWrong) {
-    EXPECT_EQ(e.f1, c.first.value);
-  }
-  if (!c.secondWrong) {
-    EXPECT_EQ(e.f2, c.second.value);
-  }
+TEST_P(DualSineFrequencyRule, OneHertzToHalfTheRate) {
+  const FrequencyCase& c = GetParam();
+  EXPECT_EQ(synth::DualSineFrequencyAllowed(c.frequency, c.rate), c.allowed)
+      << c.frequency << " Hz at " << c.rate << " Hz";
 }
 
-constexpr ParsedInteger Accepted(std::int32_t value) { return {value, 0}; }
-constexpr ParsedInteger RefusedAt(int position) { return {0, position}; }
-
 INSTANTIATE_TEST_SUITE_P(
-    Table, DualSineEntryCheck,
-    ::testing::Values(
-        EntryCase{Accepted(60), Accepted(7000), 48000, false, false},
-        EntryCase{Accepted(24000), Accepted(1), 48000, false, false},
-        EntryCase{Accepted(24001), Accepted(7000), 48000, true, false},
-        EntryCase{Accepted(7000), Accepted(24001), 48000, false, true},
-        EntryCase{Accepted(22050), Accepted(22051), 44100, false, true},
-        EntryCase{Accepted(48000), Accepted(48001), 96000, false, true},
-        EntryCase{Accepted(0), Accepted(60), 48000, true, false},  // "0" and "00060"
-        EntryCase{Accepted(60), Accepted(-1), 48000, false, true},
-        EntryCase{RefusedAt(1), Accepted(60), 48000, true, false},     // empty box
-        EntryCase{Accepted(60), RefusedAt(5), 48000, false, true},     // text not accepted whole
-        EntryCase{RefusedAt(1), Accepted(24001), 48000, true, true},   // both always checked
-        EntryCase{Accepted(0), RefusedAt(3), 44100, true, true}));
+    Table, DualSineFrequencyRule,
+    ::testing::Values(FrequencyCase{1, 48000, true}, FrequencyCase{24000, 48000, true},
+                      FrequencyCase{24001, 48000, false}, FrequencyCase{22050, 44100, true},
+                      FrequencyCase{22051, 44100, false}, FrequencyCase{48000, 96000, true},
+                      FrequencyCase{48001, 96000, false}, FrequencyCase{0, 48000, false},
+                      FrequencyCase{-1, 48000, false}));
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "synth/core/signals.h"
+
+#include "synth/core/dual_sine.h"
+#include "synth/core/impulse.h"
+#include "synth/core/noise.h"
+#include "synth/core/sine.h"
+#include "synth/core/square.h"
+
+namespace synth {
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+
+void FillNoise(std::span<std::int16_t> out, NoiseKind kind) {
+  switch (kind) {
+    case NoiseKind::White:
+      FillWhiteNoise(out);
+      break;
+    case NoiseKind::Pink:
+      FillPinkNoise(out);
+      break;
+    case NoiseKind::Brown:
+      FillBrownNoise(out);
+      break;
+  }
+}
+
+}  // namespace
+
+std::uint32_t SignalDataLength(const Signal& signal, std::int32_t sampleRate) {
+  const auto rate = static_cast<std::uint32_t>(sampleRate);
+  return std::visit(
+      Overloaded{
+          [&](const SineSignal&) { return 2 * rate; },
+          [&](const DualSineSignal&) { return 2 * rate; },
+          [](const NoiseSignal&) { return static_cast<std::uint32_t>(2 * kNoiseLoopSamples); },
+          [&](const ImpulseSignal&) { return rate; },
+          [](const SquareSignal& s) { return static_cast<std::uint32_t>(2 * (s.positive + s.negative)); },
+      },
+      signal);
+}
+
+void FillSignal(std::span<std::int16_t> out, const Signal& signal, std::int32_t sampleRate) {
+  std::visit(Overloaded{
+                 [&](const SineSignal& s) { FillSine(out, s.frequency, sampleRate); },
+                 [&](const DualSineSignal& s) { FillDualSine(out, s.first, s.second, s.ratio, sampleRate); },
+                 [&](const NoiseSignal& s) { FillNoise(out, s.kind); },
+                 [&](const ImpulseSignal& s) { FillImpulse(out, s.peak, sampleRate); },
+                 [&](const SquareSignal& s) { FillSquare(out, s.positive, s.negative); },
+             },
+             signal);
+}
+
+}  // namespace synth
