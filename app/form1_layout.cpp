@@ -13,6 +13,7 @@
 
 #include "app/form1.h"
 #include "app/pictures.h"
+#include "controls/frequency_scale.h"
 #include "platform/click_label.h"
 #include "platform/edit.h"
 #include "platform/radio_button.h"
@@ -136,7 +137,7 @@ void TForm1::CreateOuterControls(QWidget* client) {
 
 void TForm1::CreateSinePage() {
   ScrollBar1 = Place(new ScrollBar(Qt::Horizontal, TabSheet1), "ScrollBar1", 0, 98, 301, 16);
-  ScrollBar1->setRange(0, 1000);
+  ScrollBar1->setRange(0, kSliderMax);
   ScrollBar1->setSingleStep(1);
   ScrollBar1->setPageStep(10);
   ScrollBar1->setValue(566);

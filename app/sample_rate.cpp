@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "app/form1.h"
-#include "app/int_text_qt.h"
+#include "controls/frequency_captions.h"
 #include "platform/click_label.h"
 
 void TForm1::ApplySampleRate() {
@@ -12,10 +12,10 @@ void TForm1::ApplySampleRate() {
   const std::int32_t half = SampleRate / 2;
   if (half < FreqMax) {
     FreqMax = half;
-    StaticText2->setText("fmax=" + DecimalString(FreqMax) + " Hz");
+    StaticText2->setText(FreqMaxCaption(FreqMax));
     if (FreqMin >= FreqMax) {
       FreqMin = FreqMax - 1;
-      StaticText1->setText("fmin=" + DecimalString(FreqMin) + " Hz");
+      StaticText1->setText(FreqMinCaption(FreqMin));
     }
     if (SineFrequency() > FreqMax) SetFrequencyCaption(FreqMax);
   }

@@ -5,10 +5,11 @@
 #include <QTabWidget>
 
 #include "app/form1.h"
-#include "app/int_text_qt.h"
+#include "controls/frequency_captions.h"
 #include "controls/frequency_scale.h"
 #include "platform/click_label.h"
 #include "platform/dialogs.h"
+#include "platform/int_text_qt.h"
 #include "platform/scroll_bar.h"
 
 namespace {
@@ -17,7 +18,13 @@ const QString kInputCaption = "Beállítás";
 
 }  // namespace
 
+QString FreqMinCaption(std::int32_t freqMin) { return "fmin=" + DecimalString(freqMin) + " Hz"; }
+QString FreqMaxCaption(std::int32_t freqMax) { return "fmax=" + DecimalString(freqMax) + " Hz"; }
+
+// The caption is the only record of the frequency.  It is written as plain
+// decimal, except that a typed entry stands as typed, so every reading parses.
 void TForm1::SetFrequencyCaption(std::int32_t frequency) { Label1->setText(DecimalString(frequency)); }
+std::int32_t TForm1::SineFrequency() const { return ParseInteger(Label1->text()).value; }
 
 void TForm1::ScrollBar1Change() {
   if (SliderSync) return;
@@ -77,7 +84,7 @@ void TForm1::StaticText1Click() {
     return;
   }
   FreqMin = entry.value;
-  StaticText1->setText("fmin=" + DecimalString(FreqMin) + " Hz");
+  StaticText1->setText(FreqMinCaption(FreqMin));
   if (SineFrequency() < FreqMin) {
     SetFrequencyCaption(FreqMin);
     SyncSlider();
@@ -96,7 +103,7 @@ void TForm1::StaticText2Click() {
     return;
   }
   FreqMax = entry.value;
-  StaticText2->setText("fmax=" + DecimalString(FreqMax) + " Hz");
+  StaticText2->setText(FreqMaxCaption(FreqMax));
   if (FreqMax < SineFrequency()) {
     SetFrequencyCaption(FreqMax);
     SyncSlider();

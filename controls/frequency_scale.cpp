@@ -10,7 +10,7 @@ constexpr long double kLn10 = 2.302585092994045684017991454684364208L;
 
 std::int32_t SliderToFrequency(std::int32_t position, std::int32_t freqMin, std::int32_t freqMax) {
   const long double ratio = static_cast<long double>(freqMax) / freqMin;
-  const double x = static_cast<double>(std::log10(ratio) * position / 1000);
+  const double x = static_cast<double>(std::log10(ratio) * position / kSliderMax);
   const double y = static_cast<double>(freqMin * std::exp(static_cast<long double>(x) * kLn10));
   return static_cast<std::int32_t>(std::nearbyint(y));
 }
