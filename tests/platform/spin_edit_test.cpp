@@ -43,7 +43,8 @@ protected:
     else QTest::keyClicks(spin->Editor(), keys);
   }
 
-  // What the window's change handler does: pull the value into 1..48000.
+  // A sample change handler, shaped like the square page's (which the window
+  // tests check): pulls the value into 1..48000.
   void KeepWithinLimits() {
     QObject::connect(spin, &SpinEdit::Change, [this] {
       if (spin->Value() <= 1) spin->SetValue(1);

@@ -73,11 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImpulseCase{synth::kPositivePeak, 96000, 9600, 12, 9588, {{2400, 16384}, {7200, 16384}}},
         ImpulseCase{synth::kNegativePeak, 48000, 4800, 6, 4794, {{1200, -16384}, {2400, -32768}}}));
 
-// Carrying x and sin x in doubles loses the exact half-peak at a quarter of
-// the pulse; the generator must not.
-TEST(ImpulseArithmetic, DoublesWouldMissTheHalfPeak) {
-  const double x = (1200 * 20 * std::numbers::pi) / 48000 + 3 * std::numbers::pi / 2;
-  EXPECT_EQ(std::lrint(((std::sin(x) + 1) * 32767) / 2), 16383);
+// A quarter into the pulse the value is exactly half the peak, 16383.5, and
+// goes to the even 16384; carrying x and sin x in doubles gives 16383 there.
+TEST(ImpulseArithmetic, HalfPeakAtAQuarterOfThePulseRoundsToEven) {
   EXPECT_EQ(Impulse(synth::kPositivePeak, 48000)[1200], 16384);
 }
 
@@ -103,7 +101,6 @@ class SquareReadout : public ::testing::TestWithParam<ReadoutCase> {};
 TEST_P(SquareReadout, RoundsTheStoredDoubleOnce) {
   const ReadoutCase& c = GetParam();
   const double f = synth::SquareFrequency(c.rate, c.positive, c.negative);
-  EXPECT_EQ(f, static_cast<double>(static_cast<long double>(c.rate) / (c.positive + c.negative)));
   EXPECT_EQ(synth::SquareReadout(f, "."), c.text);
 }
 

@@ -313,11 +313,14 @@ TEST_F(WindowTest, ExitStopsThePlayerBeforeReleasingTheImage) {
   EXPECT_TRUE(imageAliveAtStop);
   EXPECT_EQ(form->image(), nullptr);
   EXPECT_FALSE(player.playing);
-  // Nothing left can reach the released image.
+  player.onStop = nullptr;
+  // Nothing left hands the released image to the player.
+  player.Clear();
   form->Regenerate();
   form->BuildSine();
   form->ToolButton1Click();
-  player.onStop = nullptr;
+  EXPECT_EQ(player.Sequence(), "");
+  EXPECT_EQ(form->image(), nullptr);
 }
 
 TEST_F(WindowTest, AltF4RunsTheExitCommand) {
