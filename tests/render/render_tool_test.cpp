@@ -2,9 +2,11 @@
 // its header fields, its refusals and that sox reads its files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wave_image.h"
+#include "format/wav_layout.h"
 #include "synth/core/dual_sine.h"
 #include "synth/core/impulse.h"
 #include "synth/core/noise.h"
@@ -29,7 +31,8 @@ using Bytes = std::vector<std::uint8_t>;
 using Samples = std::vector<std::int16_t>;
 
 struct RunResult {
-  int status = -1;
+  int status = -1;  // exit status; -1 when ended by a signal
+  int signal = 0;
   Bytes out;
   std::string err;
 };
@@ -49,7 +52,9 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  RunResult Run(const std::vector<std::string>& args) const {
+  // inChild runs in the child just before the tool starts, after the
+  // standard streams are redirected.
+  RunResult Run(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) const {
     const fs::path outPath = dir_ / "stdout";
     const fs::path errPath = dir_ / "stderr";
     const pid_t pid = fork();
@@ -58,6 +63,7 @@ protected:
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
+      if (inChild) inChild();
       std::vector<char*> argv{const_cast<char*>(KVINTALA_RENDER)};
       for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -68,6 +74,7 @@ protected:
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
     result.out = ReadFile(outPath);
     const Bytes err = ReadFile(errPath);
     result.err.assign(err.begin(), err.end());
@@ -77,24 +84,12 @@ protected:
   fs::path dir_;
 };
 
-std::uint32_t Field32(const Bytes& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
-}
-std::uint16_t Field16(const Bytes& b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-// The header with the length and rate fields blanked out.
-Bytes UnchangingFields(const Bytes& image) {
-  Bytes header(image.begin(), image.begin() + WaveImage::kHeaderSize);
-  for (std::size_t field : {4, 24, 28, 40}) std::fill_n(header.begin() + field, 4, 0);
-  return header;
-}
+Bytes HeaderOf(const Bytes& b) { return Bytes(b.begin(), b.begin() + wav::kHeaderSize); }
 
 Samples SamplesOf(const Bytes& b) {
   Samples s;
-  for (std::size_t at = WaveImage::kHeaderSize; at + 1 < b.size(); at += 2)
-    s.push_back(static_cast<std::int16_t>(Field16(b, at)));
+  for (std::size_t at = wav::kHeaderSize; at + 1 < b.size(); at += 2)
+    s.push_back(static_cast<std::int16_t>(wav::ReadLe16(b, at)));
   return s;
 }
 
@@ -120,17 +115,10 @@ TEST_P(RenderSignal, HeaderAndSamplesMatchTheGenerators) {
   EXPECT_EQ(r.err, "");
   const Samples expected = c.expected();
   const std::uint32_t dataLength = static_cast<std::uint32_t>(2 * expected.size());
-  ASSERT_EQ(r.out.size(), WaveImage::kHeaderSize + dataLength);
+  ASSERT_EQ(r.out.size(), wav::kHeaderSize + dataLength);
 
-  EXPECT_EQ(UnchangingFields(r.out),
-            UnchangingFields(Bytes(WavHeaderTemplate.begin(), WavHeaderTemplate.end())));
-  EXPECT_EQ(Field32(r.out, 4), dataLength + 36);
-  EXPECT_EQ(Field32(r.out, 24), c.rate);
-  EXPECT_EQ(Field32(r.out, 28), 2 * c.rate);
-  EXPECT_EQ(Field32(r.out, 40), dataLength);
-  EXPECT_EQ(Field16(r.out, 22), 1);
-  EXPECT_EQ(Field16(r.out, 32), 2);
-  EXPECT_EQ(Field16(r.out, 34), 16);
+  const wav::Header header = wav::MakeHeader(1, c.rate, dataLength);
+  EXPECT_EQ(HeaderOf(r.out), Bytes(header.begin(), header.end()));
   EXPECT_EQ(SamplesOf(r.out), expected);
 }
 
@@ -256,6 +244,82 @@ TEST_F(RenderTool, UnwritableOutputFileIsRefused) {
   const RunResult noName = Run({"white", "-o"});
   EXPECT_EQ(noName.status, 2);
   EXPECT_NE(noName.err.find("'-o'"), std::string::npos) << noName.err;
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+struct UnsafeArgument {
+  const char* name;
+  std::string arg;
+  std::string shown;  // how the refusal quotes it
+};
+
+class RenderQuotes : public RenderTool, public ::testing::WithParamInterface<UnsafeArgument> {};
+
+// Whatever an argument holds, the refusal is one line of printable text that
+// sends the terminal nothing but characters.
+TEST_P(RenderQuotes, RefusalIsOnePrintableLine) {
+  const UnsafeArgument& c = GetParam();
+  const RunResult r = Run({"sine", c.arg});
+  EXPECT_EQ(r.status, 2);
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  for (std::size_t i = 0; i + 1 < r.err.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(r.err[i]);
+    EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << "byte " << i << " of " << r.err;
+  }
+  EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+  EXPECT_LT(r.err.size(), 200u) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RenderQuotes,
+    ::testing::Values(
+        UnsafeArgument{"escapeSequence", "\x1b[31m1000", "'\\x1B[31m1000'"},
+        UnsafeArgument{"newline", "10\n00", "'10\\n00'"},
+        UnsafeArgument{"tabAndReturn", "1\t0\r", "'1\\t0\\r'"},
+        UnsafeArgument{"backslash", "1\\n", "'1\\\\n'"},
+        UnsafeArgument{"c1Control", "\xC2\x9B" "31m", "'\\xC2\\x9B31m'"},
+        UnsafeArgument{"notUtf8", "\xFF" "1", "'\\xFF1'"},
+        UnsafeArgument{"accentedLetters", "hangszóró", "'hangszóró'"},
+        UnsafeArgument{"long", std::string(100000, '7'), "'" + std::string(64, '7') + "'..."},
+        // Cut after whole characters: 22 three-byte signs pass 64 bytes.
+        UnsafeArgument{"longThreeByteSigns", Repeat("€", 40), "'" + Repeat("€", 22) + "'..."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A write past `ulimit -f` fails like any other: the half-written file goes.
+TEST_F(RenderTool, FileSizeLimitIsAWriteFailure) {
+  const auto limit = [] {
+    const rlimit small{100000, 100000};
+    setrlimit(RLIMIT_FSIZE, &small);
+  };
+  const fs::path file = dir_ / "white.wav";
+  const RunResult toFile = Run({"white", "-o", file.string()}, limit);
+  EXPECT_EQ(toFile.signal, 0);
+  EXPECT_EQ(toFile.status, 2);
+  EXPECT_NE(toFile.err.find(file.string()), std::string::npos) << toFile.err;
+  EXPECT_FALSE(fs::exists(file));
+
+  const RunResult toStdout = Run({"white"}, limit);
+  EXPECT_EQ(toStdout.signal, 0);
+  EXPECT_EQ(toStdout.status, 1);
+  EXPECT_NE(toStdout.err.find("standard output"), std::string::npos) << toStdout.err;
+}
+
+TEST_F(RenderTool, ClosedPipeEndsQuietly) {
+  const RunResult r = Run({"white"}, [] {
+    int ends[2];
+    if (pipe(ends) != 0) _exit(126);
+    close(ends[0]);
+    dup2(ends[1], STDOUT_FILENO);
+    std::signal(SIGPIPE, SIG_DFL);
+  });
+  EXPECT_EQ(r.signal, SIGPIPE);
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(RenderTool, SoxReadsTheFiles) {

@@ -1,7 +1,10 @@
 // kvintala-render: writes the complete WAV image of one signal, as the program
 // holds it, to standard output or to a file.  Exit 0 on success, 2 on wrong
 // input or an output file that cannot be written, 1 when standard output fails.
+// Standard output closed by its reader ends the tool quietly by SIGPIPE, as
+// command-line tools end.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/render/quote.h"
 #include "tools/render/render_args.h"
 #include "tools/render/render_signal.h"
 
@@ -40,7 +44,7 @@ int Fail(int status, const std::string& message) {
 }
 
 int CannotWrite(const std::string& path, int error) {
-  return Fail(kWrongInput, "cannot write output file '" + path + "': " + std::strerror(error));
+  return Fail(kWrongInput, "cannot write output file " + render::Quoted(path) + ": " + std::strerror(error));
 }
 
 // A regular file that could not be written whole is removed rather than left
@@ -60,6 +64,9 @@ int WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past the file-size limit a write then fails with EFBIG instead of killing
+  // the tool, so a half-written file is removed like any other.
+  ::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   render::RenderRequest request;
   try {

@@ -4,7 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "app/int_text.h"
+#include "format/int_text.h"
+#include "tools/render/quote.h"
 #include "synth/core/dual_sine.h"
 #include "synth/core/impulse.h"
 #include "synth/core/square.h"
@@ -20,8 +21,7 @@ const char* const kUsage =
 namespace {
 
 using Args = std::span<const std::string_view>;
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+using synth::Signal;
 
 // A number within min..max; the message names the argument by role and text.
 std::int32_t ParseBounded(std::string_view role, std::string_view text, std::int32_t min, std::int32_t max) {
@@ -43,28 +43,31 @@ std::int32_t ParseRate(std::string_view text) {
   return parsed.value;
 }
 
-Signal ParseSine(Args a, std::int32_t rate) { return SineSignal{ParseBounded("F", a[0], 1, rate / 2)}; }
+// The window holds the sine's frequency to the same range as the dual sine's.
+std::int32_t ParseFrequency(std::string_view role, std::string_view text, std::int32_t rate) {
+  return ParseBounded(role, text, synth::kMinDualSineFrequency, synth::MaxDualSineFrequency(rate));
+}
+
+Signal ParseSine(Args a, std::int32_t rate) { return synth::SineSignal{ParseFrequency("F", a[0], rate)}; }
 
 Signal ParseDual(Args a, std::int32_t rate) {
-  const synth::DualSineEntries entries =
-      synth::CheckDualSineEntries(ParseInteger(a[0]), ParseInteger(a[1]), rate);
-  // ParseBounded applies the same rule and throws with the reason.
-  if (entries.firstWrong) ParseBounded("F1", a[0], 1, rate / 2);
-  if (entries.secondWrong) ParseBounded("F2", a[1], 1, rate / 2);
-  if (!entries.ok()) throw UsageError("F1 " + Quoted(a[0]) + " or F2 " + Quoted(a[1]) + " is refused");
-  return DualSineSignal{entries.f1, entries.f2, ParseBounded("K", a[2], 1, 9)};
+  return synth::DualSineSignal{
+      ParseFrequency("F1", a[0], rate), ParseFrequency("F2", a[1], rate),
+      ParseBounded("K", a[2], synth::kMinDualSineRatio, synth::kMaxDualSineRatio)};
 }
 
 Signal ParseImpulse(Args a, std::int32_t) {
-  if (a[0] == "pos") return ImpulseSignal{synth::kPositivePeak};
-  if (a[0] == "neg") return ImpulseSignal{synth::kNegativePeak};
+  if (a[0] == "pos") return synth::ImpulseSignal{synth::kPositivePeak};
+  if (a[0] == "neg") return synth::ImpulseSignal{synth::kNegativePeak};
   throw UsageError("impulse polarity " + Quoted(a[0]) + " is neither pos nor neg");
 }
 
 Signal ParseSquare(Args a, std::int32_t) {
-  return SquareSignal{ParseBounded("P", a[0], synth::kMinHalfPeriod, synth::kMaxHalfPeriod),
-                      ParseBounded("N", a[1], synth::kMinHalfPeriod, synth::kMaxHalfPeriod)};
+  return synth::SquareSignal{ParseBounded("P", a[0], synth::kMinHalfPeriod, synth::kMaxHalfPeriod),
+                             ParseBounded("N", a[1], synth::kMinHalfPeriod, synth::kMaxHalfPeriod)};
 }
+
+Signal Noise(synth::NoiseKind kind) { return synth::NoiseSignal{kind}; }
 
 struct SignalSyntax {
   std::string_view name;
@@ -76,9 +79,9 @@ const std::vector<SignalSyntax>& Signals() {
   static const std::vector<SignalSyntax> signals{
       {"sine", {"F"}, ParseSine},
       {"dual", {"F1", "F2", "K"}, ParseDual},
-      {"white", {}, [](Args, std::int32_t) -> Signal { return NoiseSignal{NoiseKind::White}; }},
-      {"pink", {}, [](Args, std::int32_t) -> Signal { return NoiseSignal{NoiseKind::Pink}; }},
-      {"brown", {}, [](Args, std::int32_t) -> Signal { return NoiseSignal{NoiseKind::Brown}; }},
+      {"white", {}, [](Args, std::int32_t) { return Noise(synth::NoiseKind::White); }},
+      {"pink", {}, [](Args, std::int32_t) { return Noise(synth::NoiseKind::Pink); }},
+      {"brown", {}, [](Args, std::int32_t) { return Noise(synth::NoiseKind::Brown); }},
       {"impulse", {"pos|neg"}, ParseImpulse},
       {"square", {"P", "N"}, ParseSquare},
   };

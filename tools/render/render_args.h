@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/render/render_signal.h"
+#include "synth/core/signals.h"
 
 namespace render {
 
@@ -23,7 +23,7 @@ public:
 struct RenderRequest {
   bool help = false;  // --help: nothing else is looked at
   std::int32_t sampleRate = 48000;
-  Signal signal = NoiseSignal{NoiseKind::White};
+  synth::Signal signal = synth::NoiseSignal{synth::NoiseKind::White};
   std::optional<std::string> outputPath;  // none: standard output
 };
 
