@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -35,6 +37,8 @@ TForm1::TForm1(SoundOutput& player, Dialogs& dialogs, QWidget* parent)
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   CreateControls();
+  // Drop-down menus are windows of their own and do not inherit the font.
+  for (QMenu* menu : MainMenu1->findChildren<QMenu*>()) menu->setFont(font);
   SetTabOrder();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   FormCreate();

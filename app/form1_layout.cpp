@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -16,6 +15,8 @@
 #include "controls/frequency_scale.h"
 #include "platform/click_label.h"
 #include "platform/edit.h"
+#include "platform/group_box.h"
+#include "platform/page_control.h"
 #include "platform/radio_button.h"
 #include "platform/scroll_bar.h"
 #include "platform/spin_edit.h"
@@ -45,7 +46,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRe
 }
 
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-  return Place(new QGroupBox(caption, parent), name, geometry.x(), geometry.y(), geometry.width(),
+  return Place(new GroupBox(caption, parent), name, geometry.x(), geometry.y(), geometry.width(),
                geometry.height());
 }
 
@@ -63,17 +64,6 @@ ClickLabel* MakeClickLabel(QWidget* parent, const char* name, const QString& cap
   label->setCursor(Qt::PointingHandCursor);
   return label;
 }
-
-// Five captions must fit the 309-pixel page control, as the old tabs did with
-// their narrow padding.
-class CompactTabStyle : public QProxyStyle {
-public:
-  int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                  const QWidget* widget) const override {
-    if (metric == PM_TabBarTabHSpace) return 12;
-    return QProxyStyle::pixelMetric(metric, option, widget);
-  }
-};
 
 QWidget* MakePage(QTabWidget* pages, const char* name, const QString& caption) {
   auto* page = new QWidget;
@@ -105,13 +95,7 @@ void TForm1::CreateOuterControls(QWidget* client) {
   Bevel2->setFrameStyle(QFrame::VLine | QFrame::Sunken);
   Label7 = MakeLabel(client, "Label7", QString(), {313, 18, 8, 93}, Qt::AlignHCenter);
 
-  PageControl1 = Place(new QTabWidget(client), "PageControl1", 0, 12, 309, 142);
-  PageControl1->setFocusPolicy(Qt::NoFocus);
-  PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
-  PageControl1->setUsesScrollButtons(false);
-  auto* tabStyle = new CompactTabStyle;
-  tabStyle->setParent(PageControl1);
-  PageControl1->tabBar()->setStyle(tabStyle);
+  PageControl1 = Place(new PageControl(client), "PageControl1", 0, 12, 309, 142);
   TabSheet1 = MakePage(PageControl1, "TabSheet1", "Szinusz");
   TabSheet2 = MakePage(PageControl1, "TabSheet2", "Zaj");
   TabSheet3 = MakePage(PageControl1, "TabSheet3", "Dual szinusz");

@@ -1,23 +1,20 @@
 #include <QApplication>
-#include <QScreen>
 
 #include "app/fonts.h"
 #include "app/form1.h"
 #include "app/pictures.h"
+#include "platform/centred_window.h"
 #include "platform/dialogs.h"
 #include "platform/loop_player.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Kvintala");
-  QApplication::setApplicationDisplayName("Kvintala");
   QApplication::setWindowIcon(SineIcon());
   InstallFontSubstitutes();
 
   LoopPlayer player;  // outlives the window, which stops it before its image goes
   TForm1 form(player, QtDialogs());
-  form.adjustSize();
-  form.move(form.screen()->availableGeometry().center() - form.rect().center());
-  form.show();
+  ShowCentredOnScreen(form);
   return QApplication::exec();
 }

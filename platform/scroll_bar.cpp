@@ -1,6 +1,9 @@
 #include "platform/scroll_bar.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -35,4 +38,20 @@ void ScrollBar::keyPressEvent(QKeyEvent* event) {
   }
   triggerAction(action);
   event->accept();
+}
+
+QRect ScrollBar::ThumbRect() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+}
+
+void ScrollBar::paintEvent(QPaintEvent* event) {
+  QScrollBar::paintEvent(event);
+  if (!hasFocus()) return;
+  // The classic mark: a dotted line in the text colour just inside the thumb.
+  QPainter painter(this);
+  QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+  painter.setPen(pen);
+  painter.drawRect(ThumbRect().adjusted(2, 2, -3, -3));
 }

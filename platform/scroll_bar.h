@@ -19,6 +19,8 @@
 //   page towards the click, both repeating while held; dragging the thumb
 //   sets every position it passes.
 // - pageStep is the large change; as in any QScrollBar it also sizes the thumb.
+// - While it has the keyboard focus, its thumb carries a dotted focus mark, so
+//   a keyboard user sees which slider the arrow keys move.
 #include <QScrollBar>
 
 class ScrollBar : public QScrollBar {
@@ -26,6 +28,10 @@ class ScrollBar : public QScrollBar {
 public:
   explicit ScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
 
+  // The thumb, in the bar's coordinates.
+  QRect ThumbRect() const;
+
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };

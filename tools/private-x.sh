@@ -3,6 +3,7 @@
 # EWMH window manager (openbox) on it.
 #   tools/private-x.sh start DIR   start Xvfb and openbox; the display name
 #                                  (":N") is written to DIR/display
+#   tools/private-x.sh start DIR --no-wm   Xvfb alone, without a window manager
 #   tools/private-x.sh stop DIR    stop both by the PIDs kept in DIR
 set -euo pipefail
 cmd=${1:-}; dir=${2:-}
@@ -27,6 +28,7 @@ start() {
   echo ":$(tr -d '\n' <"$dir/display.tmp")" >"$dir/display"
   rm -f "$dir/display.tmp"
   local display; display=$(cat "$dir/display")
+  [ "${3:-}" = "--no-wm" ] && return 0
   DISPLAY="$display" HOME="$dir" openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
   echo $! >"$dir/openbox.pid"
   # openbox is ready once it has claimed the window manager selection.
@@ -52,7 +54,7 @@ stop_pid() {
 }
 
 case "$cmd" in
-  start) start ;;
+  start) start "$@" ;;
   stop) stop_pid "$dir/openbox.pid"; stop_pid "$dir/xvfb.pid" ;;
   *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
 esac

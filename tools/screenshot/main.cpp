@@ -2,10 +2,13 @@
 // the layout without a display:  kvintala-screenshot OUTDIR
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
+#include <QTest>
 #include <QTabWidget>
 
 #include "app/fonts.h"
 #include "app/form1.h"
+#include "platform/centred_window.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 
@@ -25,7 +28,14 @@ int main(int argc, char** argv) {
   const QDir out(argc > 1 ? argv[1] : ".");
   Silent player;
   TForm1 form(player, QtDialogs());
-  form.show();
+  ShowCentredOnScreen(form);
+  if (QGuiApplication::platformName() != "offscreen") {
+    QTest::qWaitForWindowExposed(&form);
+    QTest::qWait(500);  // the window manager's frame and the centring move
+    form.screen()->grabWindow(0, form.frameGeometry().x(), form.frameGeometry().y(),
+                              form.frameGeometry().width(), form.frameGeometry().height())
+        .save(out.filePath("frame.png"));
+  }
   for (int page = 0; page < form.PageControl1->count(); ++page) {
     form.PageControl1->setCurrentIndex(page);
     QApplication::processEvents();
