@@ -145,6 +145,27 @@ TEST_F(RateResetTest, ResetFromTheStartValuesRebuildsOnlyAtTheEnd) {
   }
 }
 
+// The menu's shortcut works whichever control has the focus, the line edits
+// included.
+TEST_F(RateResetTest, CtrlDResetsWhicheverControlHasTheFocus) {
+  struct Focus {
+    int page;
+    QWidget* widget;
+  };
+  for (const auto& [page, widget] : {Focus{0, form->ScrollBar1}, Focus{1, form->RadioButton2},
+                                     Focus{2, form->Edit1}, Focus{2, form->Edit2},
+                                     Focus{4, form->SpinEdit1}, Focus{4, form->ScrollBar2}}) {
+    ClickTab(page);
+    form->N96000Hz1->trigger();
+    widget->setFocus();
+    ASSERT_TRUE(widget->hasFocus()) << widget->objectName().toStdString();
+    Reset();
+    EXPECT_EQ(form->sampleRate(), 48000) << widget->objectName().toStdString();
+  }
+  EXPECT_EQ(form->Edit1->text(), "60");
+  EXPECT_EQ(form->Edit2->text(), "7000");
+}
+
 TEST_F(RateResetTest, ResetOnTheNoisePageRebuildsWhiteNoiseAtTheOldRateFirst) {
   ClickTab(1);
   ClickWidget(form->RadioButton2);
