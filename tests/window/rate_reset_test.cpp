@@ -174,22 +174,22 @@ TEST_F(RateResetTest, ResetOnTheNoisePageRebuildsWhiteNoiseAtTheOldRateFirst) {
 
   Reset();
   ASSERT_EQ(player.Sequence(), "stop play stop play");
-  const auto& step5 = player.calls[1];
-  const auto& step14 = player.calls[3];
-  EXPECT_EQ(step5.sampleRate, 96000u);
-  EXPECT_EQ(step5.dataLength, 192000u);
-  EXPECT_EQ(step5.head, WhiteNoiseHead());
-  EXPECT_EQ(step14.sampleRate, 48000u);
-  EXPECT_EQ(step14.dataLength, 192000u);
-  EXPECT_EQ(step14.head, WhiteNoiseHead());
+  const auto& whiteFirst = player.calls[1];
+  const auto& atNewRate = player.calls[3];
+  EXPECT_EQ(whiteFirst.sampleRate, 96000u);
+  EXPECT_EQ(whiteFirst.dataLength, 192000u);
+  EXPECT_EQ(whiteFirst.head, WhiteNoiseHead());
+  EXPECT_EQ(atNewRate.sampleRate, 48000u);
+  EXPECT_EQ(atNewRate.dataLength, 192000u);
+  EXPECT_EQ(atNewRate.head, WhiteNoiseHead());
   EXPECT_TRUE(form->RadioButton1->isChecked());
   EXPECT_FALSE(form->RadioButton2->isChecked());
   EXPECT_EQ(RateMarks(), (std::vector<bool>{false, true, false}));
 }
 
-// Steps 9 to 11: a spin edit rebuilds only when its text changes, the first
-// carries the second along while "Együtt" is ticked, and ticking it rebuilds
-// nothing.
+// The square's half-periods: a spin edit rebuilds only when its text changes,
+// the first carries the second along while "Együtt" is ticked, and ticking it
+// rebuilds nothing.
 struct SquareCase {
   const char* name;
   int page;
@@ -222,9 +222,9 @@ TEST_P(ResetSquare, RebuildsAsTheSpinEditsAndTheTieChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps9To11, ResetSquare,
+    HalfPeriods, ResetSquare,
     ::testing::Values(
-        // 9 sets the second through the first's handler: two rebuilds there.
+        // The first's handler sets the second, whose handler rebuilds too.
         SquareCase{"TiedAt300", 4, true, 300, 300, {400, 400, 400}},
         SquareCase{"Untied300And50", 4, false, 300, 50, {300, 400, 400}},
         SquareCase{"UntiedFirstAt100", 4, false, 100, 250, {400, 400}},
