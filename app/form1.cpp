@@ -1,6 +1,5 @@
 #include "app/form1.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -71,7 +70,11 @@ void TForm1::ConnectHandlers() {
   connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::Hangot);
   connect(ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
   connect(Kilps1, &QAction::triggered, this, &TForm1::Kilps1Click);
-  connect(SampleRateGroup, &QActionGroup::triggered, this, &TForm1::MarkSampleRateItem);
+  connect(Alaphelyzet1, &QAction::triggered, this, &TForm1::Alaphelyzet1Click);
+  connect(MindgFll1, &QAction::triggered, this, &TForm1::MindgFll1Click);
+  connect(N44100Hz1, &QAction::triggered, this, &TForm1::N44100Hz1Click);
+  connect(N48000Hz1, &QAction::triggered, this, &TForm1::N48000Hz1Click);
+  connect(N96000Hz1, &QAction::triggered, this, &TForm1::N96000Hz1Click);
 
   Edit1->SetKeyPressHook([this](QChar& key) { Edit1KeyPress(key); });
   Edit2->SetKeyPressHook([this](QChar& key) { Edit2KeyPress(key); });

@@ -72,10 +72,11 @@ public:
   void SpinEdit1Change();
   void SpinEdit2Change();
   void CheckBox1Click();
-  // The sample-rate items' handlers (the menu items are not bound to them yet).
   void N44100Hz1Click();
   void N48000Hz1Click();
   void N96000Hz1Click();
+  void Alaphelyzet1Click();
+  void MindgFll1Click();
 
   // Frequency control of the sine page.
   void ScrollBar1Change();
@@ -107,8 +108,7 @@ private:
   void SetTabOrder();
   void SetSpeakerPicture(int index);
   void ChooseSampleRate(QAction* item, std::int32_t rate);
-  // The rate items do not mark themselves: the mark shows the rate in force.
-  void MarkSampleRateItem();
+  void KeepOnTop(bool on);
   // Writes generated samples from byte 44.
   void WriteSamples(std::span<const std::int16_t> samples);
   std::span<std::int16_t> Scratch(std::size_t samples);

@@ -218,6 +218,7 @@ void TForm1::CreateMenu() {
   Belltsok1 = MainMenu1->addMenu("Beállítások");
   Belltsok1->setObjectName("Belltsok1");
   MindgFll1 = action(Belltsok1, "MindgFll1", "Mindíg Fölül");
+  MindgFll1->setCheckable(true);
   Mintavtelifrekvencia1 = Belltsok1->addMenu("Mintavételi frekvencia");
   Mintavtelifrekvencia1->setObjectName("Mintavtelifrekvencia1");
   SampleRateGroup = new QActionGroup(this);

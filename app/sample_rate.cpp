@@ -26,12 +26,6 @@ void TForm1::N44100Hz1Click() { ChooseSampleRate(N44100Hz1, 44100); }
 void TForm1::N48000Hz1Click() { ChooseSampleRate(N48000Hz1, 48000); }
 void TForm1::N96000Hz1Click() { ChooseSampleRate(N96000Hz1, 96000); }
 
-void TForm1::MarkSampleRateItem() {
-  N44100Hz1->setChecked(SampleRate == 44100);
-  N48000Hz1->setChecked(SampleRate == 48000);
-  N96000Hz1->setChecked(SampleRate == 96000);
-}
-
 void TForm1::ChooseSampleRate(QAction* item, std::int32_t rate) {
   item->setChecked(true);
   SampleRate = rate;

@@ -23,18 +23,19 @@
 #include "platform/up_down.h"
 #include "tests/support/fake_dialogs.h"
 
-// Remembers every Stop and PlayLoop, with the data length and the first
-// samples the image held at that moment.
+// Remembers every Stop and PlayLoop, with the data length, the sample rate and
+// the first samples the image held at that moment.
 class RecordingPlayer final : public SoundOutput {
 public:
   struct Call {
     bool play;
     std::uint32_t dataLength;
     std::vector<std::int16_t> head;
+    std::uint32_t sampleRate = 0;
   };
 
   void PlayLoop(const WaveImage& image) override {
-    calls.push_back({true, image.Read32(40), Head(image)});
+    calls.push_back({true, image.Read32(40), Head(image), image.Read32(24)});
     playing = true;
   }
   void Stop() override {

@@ -344,13 +344,6 @@ TEST_F(WindowTest, ClosingTheWindowStopsThePlayer) {
   EXPECT_FALSE(player.playing);
 }
 
-TEST_F(WindowTest, RateItemsKeepTheMarkOnTheRateInForce) {
-  form->N96000Hz1->trigger();
-  EXPECT_TRUE(form->N48000Hz1->isChecked());
-  EXPECT_FALSE(form->N96000Hz1->isChecked());
-  EXPECT_EQ(form->sampleRate(), 48000);
-}
-
 TEST_F(WindowTest, TabOrderRunsThroughThePagesThenTheVolume) {
   EXPECT_EQ(QApplication::focusWidget(), form->ScrollBar1);
   Key(Qt::Key_Tab);

@@ -1,0 +1,312 @@
+// The sample-rate items, the reset (Ctrl+D) and "Mindíg Fölül" through the real
+// window.  Rebuilds are counted through the player: while the speaker is down,
+// every rebuild stops the loop and starts it again with the new image.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QToolButton>
+#include <QWindow>
+
+#include <gmock/gmock.h>
+
+#include "synth/core/impulse.h"
+#include "synth/core/noise.h"
+#include "synth/core/sine.h"
+#include "synth/core/square.h"
+#include "tests/window/window_fixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+std::vector<std::int16_t> WhiteNoiseHead() {
+  std::vector<std::int16_t> noise(96000);
+  synth::FillWhiteNoise(noise);
+  return {noise.begin(), noise.begin() + 8};
+}
+
+class RateResetTest : public WindowTest {
+protected:
+  void TypeRange(const QString& low, const QString& high) {
+    dialogs.QueueOk(high);
+    ClickWidget(form->StaticText2);
+    dialogs.QueueOk(low);
+    ClickWidget(form->StaticText1);
+  }
+  void TypeFrequency(const QString& frequency) {
+    dialogs.QueueOk(frequency);
+    ClickWidget(form->Label1);
+  }
+  void Reset() { Key(Qt::Key_D, Qt::ControlModifier); }
+  // Starts the loop and forgets the calls so far.
+  void StartLooping() {
+    ClickSpeaker();
+    ASSERT_TRUE(form->isLooping());
+    player.Clear();
+  }
+  std::vector<QAction*> RateItems() const { return {form->N44100Hz1, form->N48000Hz1, form->N96000Hz1}; }
+  std::vector<bool> RateMarks() const {
+    std::vector<bool> marks;
+    for (QAction* item : RateItems()) marks.push_back(item->isChecked());
+    return marks;
+  }
+  // The data lengths of the images the loop restarted with: one per rebuild.
+  std::vector<std::uint32_t> Rebuilds() const {
+    std::vector<std::uint32_t> lengths;
+    for (const auto& call : player.calls)
+      if (call.play) lengths.push_back(call.dataLength);
+    return lengths;
+  }
+  std::uint32_t HeaderRate() const { return Image().Read32(24); }
+  std::uint32_t HeaderByteRate() const { return Image().Read32(28); }
+};
+
+TEST_F(RateResetTest, EachRateItemMarksItselfWritesTheHeaderAndRebuilds) {
+  struct Case {
+    QAction* item;
+    std::int32_t rate;
+    std::vector<bool> marks;
+  };
+  StartLooping();
+  for (const auto& [item, rate, marks] :
+       {Case{form->N96000Hz1, 96000, {false, false, true}},
+        Case{form->N44100Hz1, 44100, {true, false, false}},
+        Case{form->N44100Hz1, 44100, {true, false, false}},
+        Case{form->N48000Hz1, 48000, {false, true, false}}}) {
+    player.Clear();
+    item->trigger();
+    EXPECT_EQ(form->sampleRate(), rate);
+    EXPECT_EQ(RateMarks(), marks) << rate;
+    EXPECT_EQ(HeaderRate(), std::uint32_t(rate));
+    EXPECT_EQ(HeaderByteRate(), std::uint32_t(2 * rate));
+    // The same rate again still rebuilds and restarts.
+    EXPECT_EQ(player.Sequence(), "stop play") << rate;
+    EXPECT_EQ(player.calls.back().dataLength, std::uint32_t(2 * rate));
+    EXPECT_EQ(form->freqMin(), 20);
+    EXPECT_EQ(form->freqMax(), 20000);
+  }
+}
+
+TEST_F(RateResetTest, ALowerRatePullsTheRangeDownButNotTheSlider) {
+  form->N96000Hz1->trigger();
+  TypeRange("20", "48000");
+  TypeFrequency("30000");
+  const int slider = form->ScrollBar1->value();
+
+  form->N44100Hz1->trigger();
+  EXPECT_EQ(form->freqMax(), 22050);
+  EXPECT_EQ(form->StaticText2->text(), "fmax=22050 Hz");
+  EXPECT_EQ(form->freqMin(), 20);
+  EXPECT_EQ(form->StaticText1->text(), "fmin=20 Hz");
+  EXPECT_EQ(form->Label1->text(), "22050");
+  EXPECT_EQ(form->ScrollBar1->value(), slider);
+  EXPECT_EQ(DataLength(), 88200u);
+  std::vector<std::int16_t> expected(44100);
+  synth::FillSine(expected, 22050, 44100);
+  EXPECT_EQ(Samples(44100), expected);
+}
+
+TEST_F(RateResetTest, ARangeAboveHalfTheRateKeepsOneHertzAndNeverWidensAgain) {
+  form->N96000Hz1->trigger();
+  TypeRange("30000", "48000");
+  TypeFrequency("40000");
+
+  form->N48000Hz1->trigger();
+  EXPECT_EQ(form->freqMax(), 24000);
+  EXPECT_EQ(form->freqMin(), 23999);
+  EXPECT_EQ(form->StaticText1->text(), "fmin=23999 Hz");
+  EXPECT_EQ(form->StaticText2->text(), "fmax=24000 Hz");
+  EXPECT_EQ(form->Label1->text(), "24000");
+
+  form->N96000Hz1->trigger();
+  EXPECT_EQ(form->freqMin(), 23999);
+  EXPECT_EQ(form->freqMax(), 24000);
+}
+
+TEST_F(RateResetTest, ARangeEndAtHalfTheNewRateStaysAndSoDoesItsFrequency) {
+  TypeRange("20", "22050");
+  TypeFrequency("22050");
+  form->N44100Hz1->trigger();
+  EXPECT_EQ(form->freqMax(), 22050);
+  EXPECT_EQ(form->Label1->text(), "22050");
+  EXPECT_EQ(form->StaticText2->text(), "fmax=22050 Hz");
+}
+
+TEST_F(RateResetTest, ResetFromTheStartValuesRebuildsOnlyAtTheEnd) {
+  for (int page = 0; page < 5; ++page) {
+    ClickTab(page);
+    if (page == 0) StartLooping();
+    player.Clear();
+    Reset();
+    EXPECT_EQ(player.Sequence(), "stop play") << "page " << page;
+    EXPECT_EQ(form->PageControl1->currentIndex(), page);
+    EXPECT_TRUE(form->isLooping());
+  }
+}
+
+// The menu's shortcut works whichever control has the focus, the line edits
+// included.
+TEST_F(RateResetTest, CtrlDResetsWhicheverControlHasTheFocus) {
+  struct Focus {
+    int page;
+    QWidget* widget;
+  };
+  for (const auto& [page, widget] : {Focus{0, form->ScrollBar1}, Focus{1, form->RadioButton2},
+                                     Focus{2, form->Edit1}, Focus{2, form->Edit2},
+                                     Focus{4, form->SpinEdit1}, Focus{4, form->ScrollBar2}}) {
+    ClickTab(page);
+    form->N96000Hz1->trigger();
+    widget->setFocus();
+    ASSERT_TRUE(widget->hasFocus()) << widget->objectName().toStdString();
+    Reset();
+    EXPECT_EQ(form->sampleRate(), 48000) << widget->objectName().toStdString();
+  }
+  EXPECT_EQ(form->Edit1->text(), "60");
+  EXPECT_EQ(form->Edit2->text(), "7000");
+}
+
+TEST_F(RateResetTest, ResetOnTheNoisePageRebuildsWhiteNoiseAtTheOldRateFirst) {
+  ClickTab(1);
+  ClickWidget(form->RadioButton2);
+  form->N96000Hz1->trigger();
+  StartLooping();
+
+  Reset();
+  ASSERT_EQ(player.Sequence(), "stop play stop play");
+  const auto& whiteFirst = player.calls[1];
+  const auto& atNewRate = player.calls[3];
+  EXPECT_EQ(whiteFirst.sampleRate, 96000u);
+  EXPECT_EQ(whiteFirst.dataLength, 192000u);
+  EXPECT_EQ(whiteFirst.head, WhiteNoiseHead());
+  EXPECT_EQ(atNewRate.sampleRate, 48000u);
+  EXPECT_EQ(atNewRate.dataLength, 192000u);
+  EXPECT_EQ(atNewRate.head, WhiteNoiseHead());
+  EXPECT_TRUE(form->RadioButton1->isChecked());
+  EXPECT_FALSE(form->RadioButton2->isChecked());
+  EXPECT_EQ(RateMarks(), (std::vector<bool>{false, true, false}));
+}
+
+// The square's half-periods: a spin edit rebuilds only when its text changes,
+// the first carries the second along while "Együtt" is ticked, and ticking it
+// rebuilds nothing.
+struct SquareCase {
+  const char* name;
+  int page;
+  bool tied;
+  int positive;
+  int negative;
+  std::vector<std::uint32_t> rebuilds;
+};
+
+class ResetSquare : public RateResetTest, public ::testing::WithParamInterface<SquareCase> {};
+
+TEST_P(ResetSquare, RebuildsAsTheSpinEditsAndTheTieChange) {
+  const SquareCase& c = GetParam();
+  ClickTab(4);
+  if (!c.tied) ClickWidget(form->CheckBox1);
+  ASSERT_EQ(form->CheckBox1->isChecked(), c.tied);
+  form->SpinEdit1->SetValue(c.positive);
+  form->SpinEdit2->SetValue(c.negative);
+  ASSERT_EQ(form->SpinEdit2->Value(), c.negative);
+  ClickTab(c.page);
+  StartLooping();
+
+  Reset();
+  EXPECT_EQ(Rebuilds(), c.rebuilds);
+  EXPECT_EQ(player.calls.size(), 2 * c.rebuilds.size()) << player.Sequence();
+  EXPECT_EQ(form->SpinEdit1->Value(), 100);
+  EXPECT_EQ(form->SpinEdit2->Value(), 100);
+  EXPECT_TRUE(form->CheckBox1->isChecked());
+  EXPECT_FALSE(form->SpinEdit2->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HalfPeriods, ResetSquare,
+    ::testing::Values(
+        // The first's handler sets the second, whose handler rebuilds too.
+        SquareCase{"TiedAt300", 4, true, 300, 300, {400, 400, 400}},
+        SquareCase{"Untied300And50", 4, false, 300, 50, {300, 400, 400}},
+        SquareCase{"UntiedFirstAt100", 4, false, 100, 250, {400, 400}},
+        SquareCase{"UntiedAt100", 4, false, 100, 100, {400}},
+        // A rebuild serves the active page, whatever control asked for it.
+        SquareCase{"Untied300And50OnTheSinePage", 0, false, 300, 50, {96000, 96000, 96000}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RateResetTest, ResetRestoresEverySignalSettingAndLeavesTheRest) {
+  form->N96000Hz1->trigger();
+  TypeRange("100", "30000");
+  TypeFrequency("12000");
+  Key(Qt::Key_Home);
+  form->Edit1->setText("123");
+  form->Edit2->setText("456");
+  form->Label6->setText("7:1");
+  form->UpDown1->SetPosition(7);
+  form->RadioButton3->setChecked(true);
+  form->RadioButton5->setChecked(true);
+  form->MindgFll1->trigger();
+  ClickTab(3);
+  ClickSpeaker();
+
+  Reset();
+  EXPECT_EQ(form->Label1->text(), "1000") << "the slider's handler stays out of it";
+  EXPECT_EQ(form->freqMin(), 20);
+  EXPECT_EQ(form->freqMax(), 20000);
+  EXPECT_EQ(form->StaticText1->text(), "fmin=20 Hz");
+  EXPECT_EQ(form->StaticText2->text(), "fmax=20000 Hz");
+  EXPECT_EQ(form->ScrollBar1->value(), 566);
+  EXPECT_FALSE(form->sliderSync());
+  EXPECT_TRUE(form->RadioButton1->isChecked());
+  EXPECT_TRUE(form->RadioButton4->isChecked());
+  EXPECT_EQ(form->Edit1->text(), "60");
+  EXPECT_EQ(form->Edit2->text(), "7000");
+  EXPECT_EQ(form->Label6->text(), "4:1");
+  EXPECT_EQ(form->UpDown1->Position(), 4);
+  EXPECT_EQ(form->sampleRate(), 48000);
+  EXPECT_EQ(HeaderRate(), 48000u);
+  EXPECT_EQ(HeaderByteRate(), 96000u);
+  EXPECT_EQ(RateMarks(), (std::vector<bool>{false, true, false}));
+  std::vector<std::int16_t> impulse(24000);
+  synth::FillImpulse(impulse, 32767, 48000);
+  EXPECT_EQ(Samples(24000), impulse);
+
+  EXPECT_EQ(form->PageControl1->currentIndex(), 3);
+  EXPECT_TRUE(form->isLooping());
+  EXPECT_TRUE(form->MindgFll1->isChecked());
+  EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(RateResetTest, StayOnTopTogglesMarkAndFlagInPlaceWithoutTouchingPlayback) {
+  StartLooping();
+  const WId id = form->winId();
+  const QRect geometry = form->geometry();
+  const Qt::WindowFlags flags = form->windowFlags();
+  EXPECT_FALSE(form->MindgFll1->isChecked());
+  EXPECT_TRUE(form->MindgFll1->isCheckable());
+
+  for (bool on : {true, false}) {
+    form->MindgFll1->trigger();
+    EXPECT_EQ(form->MindgFll1->isChecked(), on);
+    EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+    EXPECT_EQ(form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
+    EXPECT_EQ(form->winId(), id);
+    EXPECT_EQ(form->geometry(), geometry);
+    EXPECT_TRUE(form->isVisible());
+  }
+  EXPECT_EQ(form->windowFlags(), flags);
+  EXPECT_TRUE(player.calls.empty()) << player.Sequence();
+  EXPECT_TRUE(form->isLooping());
+}
+
+TEST_F(RateResetTest, StayOnTopSetBeforeTheWindowIsCreatedReachesIt) {
+  RecordingPlayer silent;
+  FakeDialogs noDialogs;
+  TForm1 fresh(silent, noDialogs);
+  fresh.MindgFll1Click();
+  fresh.show();
+  ASSERT_NE(fresh.windowHandle(), nullptr);
+  EXPECT_TRUE(fresh.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(fresh.MindgFll1->isChecked());
+}
+
+}  // namespace
