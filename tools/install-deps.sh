@@ -10,6 +10,7 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-wayland
+  qt6-svg-dev
   libpulse-dev
   fonts-liberation fonts-dejavu-core
 )
@@ -19,6 +20,7 @@ test_packages=(
   pipewire pipewire-bin pipewire-pulse wireplumber dbus
   xvfb openbox xdotool x11-utils
   sox
+  dpkg-dev file lintian desktop-file-utils appstream weston
 )
 
 packages=("${run_packages[@]}")
