@@ -6,12 +6,12 @@ cd "$(dirname "$0")/.."
 ./tools/install-deps.sh test
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVINTALA_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKVINTALA_WERROR=ON >/dev/null
 # The test programs and what they run; not the benchmarks.
 cmake --build build -j"$jobs" --target kvintala_tests
 # The player alone, once more under ThreadSanitizer: it reads the image on the
 # sound server's thread while the generators rewrite it.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVINTALA_SANITIZE=thread -DKVINTALA_WERROR=ON >/dev/null
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKVINTALA_SANITIZE=thread -DKVINTALA_WERROR=ON >/dev/null
 cmake --build build-tsan -j"$jobs" --target player_test
 
 pulse_dir=$(mktemp -d /tmp/kvintala-pulse.XXXXXX)
