@@ -74,6 +74,10 @@ public:
   void N44100Hz1Click();
   void N48000Hz1Click();
   void N96000Hz1Click();
+  // The "Súgó" menu: the help, change-log and about windows (info/).
+  void Hasznlat1Click();
+  void Napl1Click();
+  void Nvjegy1Click();
 
   // Frequency control of the sine page.
   void ScrollBar1Change();
