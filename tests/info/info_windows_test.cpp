@@ -309,6 +309,11 @@ TEST_F(InfoWindowTest, AboutPictureIsAHundredSquareInSixteenGreys) {
 
 enum class AboutClose { Escape, Button, Return };
 
+std::string AboutCloseName(AboutClose way) {
+  const char* names[] = {"Escape", "Button", "Return"};
+  return names[int(way)];
+}
+
 class AboutBoxClose : public InfoWindowTest, public ::testing::WithParamInterface<AboutClose> {};
 
 TEST_P(AboutBoxClose, OnlyBezarTakesTheFocusAndClosesWithResultOk) {
@@ -336,10 +341,7 @@ TEST_P(AboutBoxClose, OnlyBezarTakesTheFocusAndClosesWithResultOk) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxClose,
                          ::testing::Values(AboutClose::Escape, AboutClose::Button, AboutClose::Return),
-                         [](const auto& info) {
-                           const char* names[] = {"Escape", "Button", "Return"};
-                           return std::string(names[int(info.param)]);
-                         });
+                         [](const auto& info) { return AboutCloseName(info.param); });
 
 class UrlCatcher : public QObject {
   Q_OBJECT
