@@ -26,15 +26,19 @@ void InfoWindow::showEvent(QShowEvent* event) {
 
 // Centred on the screen, not over the owner.  The frame is not known before
 // the window manager draws it; the owner's frame is the best estimate, as its
-// decoration comes from the same window manager.
+// decoration comes from the same window manager.  The client area is placed
+// (setGeometry), since a move() before the frame is known places it too.
 void InfoWindow::CentreOnScreen() {
   QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   QScreen* where = owner ? owner->screen() : screen();
   if (!where) return;
-  QSize frame = size();
-  if (owner && owner->isVisible())
-    frame += owner->frameGeometry().size() - owner->geometry().size();
-  QRect placed(QPoint(), frame);
+  QMargins frame;
+  if (owner && owner->isVisible()) {
+    const QRect outer = owner->frameGeometry(), inner = owner->geometry();
+    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  }
+  QRect placed(QPoint(), size().grownBy(frame));
   placed.moveCenter(where->availableGeometry().center());
-  move(placed.topLeft());
+  setGeometry(placed.marginsRemoved(frame));
 }
