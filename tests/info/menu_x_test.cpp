@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QToolButton>
 
@@ -41,6 +42,32 @@ QStringList XWindowsNamed(const QString& title) {
   return found.isEmpty() ? QStringList() : found.split(u'\n');
 }
 
+QString Run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForFinished(10000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// How far the centre of the window's frame lies from the screen's, as the X
+// server and the window manager have it (Qt learns the frame lazily).
+QPoint OffCentre(QWidget* window) {
+  const QString id = QString::number(window->winId());
+  const QString info = Run("xwininfo", {"-id", id});
+  auto field = [&](const char* name) {
+    const auto m = QRegularExpression(QString(name) + R"(:\s+(-?\d+))").match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -100000;
+  };
+  QRect frame(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+              field("Height"));
+  const auto extents = QRegularExpression(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))")
+                           .match(Run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}));
+  if (extents.hasMatch())
+    frame.adjust(-extents.captured(1).toInt(), -extents.captured(3).toInt(),
+                 extents.captured(2).toInt(), extents.captured(4).toInt());
+  return frame.center() - window->screen()->availableGeometry().center();
+}
+
 template <typename Condition>
 bool WaitFor(Condition condition) {
   for (int i = 0; i < 1000 && !condition(); ++i) QTest::qWait(10);
@@ -61,7 +88,11 @@ protected:
     form = std::make_unique<TForm1>(player, dialogs);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // A user reaches the menu long after the frame is drawn; the windows
+    // estimate their own frame from it.
+    ASSERT_TRUE(WaitFor([&] { return FrameKnown(form.get()); }));
   }
+  static bool FrameKnown(QWidget* window) { return window->frameGeometry() != window->geometry(); }
   void TearDown() override { form.reset(); }
 
   RecordingPlayer player;
@@ -93,7 +124,7 @@ TEST_P(InfoMenuOnX, OpensFromTheMenuWithTheMouseAndEscapeClosesIt) {
         ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == w; }))
             << "the window manager activates the window";
         onDisplay = XWindowsNamed(c.title);
-        offCentre = w->frameGeometry().center() - w->screen()->availableGeometry().center();
+        offCentre = OffCentre(w);
         bool ok = false;
         XDo({"key", "Escape"}, &ok);
         EXPECT_TRUE(ok) << "xdotool key Escape";
