@@ -77,6 +77,10 @@ public:
   void N96000Hz1Click();
   void Alaphelyzet1Click();
   void MindgFll1Click();
+  // The "Súgó" menu: the help, change-log and about windows (info/).
+  void Hasznlat1Click();
+  void Napl1Click();
+  void Nvjegy1Click();
 
   // Frequency control of the sine page.
   void ScrollBar1Change();

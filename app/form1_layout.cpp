@@ -238,6 +238,9 @@ void TForm1::CreateMenu() {
   N1 = Sg1->addSeparator();
   N1->setObjectName("N1");
   Nvjegy1 = action(Sg1, "Nvjegy1", "Névjegy");
+  connect(Hasznlat1, &QAction::triggered, this, &TForm1::Hasznlat1Click);
+  connect(Napl1, &QAction::triggered, this, &TForm1::Napl1Click);
+  connect(Nvjegy1, &QAction::triggered, this, &TForm1::Nvjegy1Click);
 }
 
 void TForm1::SetTabOrder() {

@@ -1,5 +1,6 @@
-// Renders the main window offscreen to PNG files, one per page, for checking
-// the layout without a display:  kvintala-screenshot OUTDIR
+// Renders the main window offscreen to PNG files, one per page, and the help,
+// change-log and about windows, for checking the layout without a display:
+//   kvintala-screenshot OUTDIR
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
@@ -9,6 +10,8 @@
 #include "app/fonts.h"
 #include "app/form1.h"
 #include "platform/centred_window.h"
+#include "info/about_box.h"
+#include "info/text_window.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 
@@ -18,6 +21,14 @@ public:
   void PlayLoop(const WaveImage&) override {}
   void Stop() override {}
 };
+
+template <typename Window>
+void SaveWindow(QWidget* owner, const QDir& out, const char* file) {
+  Window window(owner);
+  window.show();
+  QApplication::processEvents();
+  window.grab().save(out.filePath(file));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,5 +52,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     form.grab().save(out.filePath(QString("page%1.png").arg(page + 1)));
   }
+  SaveWindow<TForm2>(&form, out, "help.png");
+  SaveWindow<TForm3>(&form, out, "changelog.png");
+  SaveWindow<TForm4>(&form, out, "about.png");
   return 0;
 }

@@ -1,0 +1,18 @@
+#pragma once
+// What the help, change-log and about windows share: a dialog border (fixed
+// size, a title bar with only the close box), the owner's window font, the
+// button-face background, and a place in the middle of the screen.
+#include <QDialog>
+
+class InfoWindow : public QDialog {
+  Q_OBJECT
+public:
+  InfoWindow(QWidget* owner, const char* name, const QString& caption, QSize clientSize);
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void CentreOnScreen();
+  bool placed_ = false;
+};
