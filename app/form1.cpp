@@ -28,7 +28,8 @@ TForm1::TForm1(SoundOutput& player, Dialogs& dialogs, QWidget* parent)
   QFont font("MS Sans Serif");
   font.setPixelSize(11);
   // The face this resolves to on Linux (Arial's metrics) runs about 5 % wider
-  // than the old bitmap face: narrowed, the longest captions fit their boxes.
+  // than the layout's boxes were measured for: narrowed, the longest captions
+  // fit their boxes.
   font.setStretch(95);
   setFont(font);
   // Single fixed border: system menu and minimise only, no maximise, no resizing.

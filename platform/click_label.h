@@ -1,6 +1,7 @@
 #pragma once
 // A label that can be clicked: Click() is emitted when the left mouse button is
-// pressed and released over it, as a clickable caption on the old desktop did.
+// pressed and released over it, like a button's click, so that a press that
+// slides off the caption does nothing.
 #include <QLabel>
 
 class ClickLabel : public QLabel {
