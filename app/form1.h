@@ -1,12 +1,15 @@
 #pragma once
 // The main window.  Its controls keep their designer names (Label1, SpinEdit1,
-// ...) as members and as object names, so tests find them with findChild.
+// ...) as public members, which the window's own handlers across app/, synth/
+// and controls/ and the tests use directly, and as object names, which is how
+// the screenshots and any code without the header find them (findChild).
 // The signal is never stored apart from the controls: every rebuild reads the
 // active page, the radio buttons, the edits and spin edits afresh, and the sine
 // frequency is the caption of Label1.
 //
-// Member functions are defined by concern: app/ (window, playback), synth/
-// (the generator pages), controls/ (frequency).
+// Member functions are defined by concern: app/ (window, playback, rate,
+// reset, stay on top, the help menu), synth/ (the generator pages), controls/
+// (frequency, volume).
 #include <QMainWindow>
 #include <QIcon>
 #include <cstdint>
