@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/wave_image.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "tools/recording/loop_match.h"
+#include "tools/recording/monitor_recorder.h"
 #include "tests/support/server_outage.h"
 
 // Read by ThreadSanitizer when this test is built with it.  The player and
@@ -168,6 +168,7 @@ TEST_F(PlayerTest, RewrittenSamplesAreHeardWithoutARestart) {
     const std::size_t from = recorder_->Count();
     Record(300ms);
     RewriteSamples(image_, loopB_);
+    player.SamplesRewritten();
     Record(400ms);
 
     EXPECT_TRUE(player.IsStreaming());
@@ -281,6 +282,7 @@ TEST_F(PlayerTest, RewritingOverAndOverWhilePlaying) {
   std::thread writer([&] {
     for (bool second = true; !done; second = !second) {
       RewriteSamples(image_, second ? loopB_ : loopA_);
+      player.SamplesRewritten();
       std::this_thread::sleep_for(200us);
     }
   });

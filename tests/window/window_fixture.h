@@ -33,7 +33,8 @@ public:
     std::vector<std::int16_t> head;
   };
 
-  void PlayLoop(const WaveImage& image) override {
+  void PlayLoop(const LoopImage& loop) override {
+    const auto& image = static_cast<const WaveImage&>(loop);  // the window's own
     calls.push_back({true, image.Read32(40), Head(image)});
     playing = true;
   }
