@@ -57,6 +57,8 @@ PulseConnection::~PulseConnection() {
 bool PulseConnection::Start(Client& client) {
   if (!loop_ || running_) return running_;
   client_ = &client;
+  // A name to find it by in a profiler (and in the sound benchmark).
+  pa_threaded_mainloop_set_name(loop_.get(), "kvintala-sound");
   if (pa_threaded_mainloop_start(loop_.get()) < 0) return false;
   running_ = true;
   std::unique_lock guard(*this);
