@@ -300,6 +300,9 @@ void LoopPlayer::Impl::OnStreamState(pa_stream* s, void* self) {
   auto* impl = static_cast<Impl*>(self);
   switch (pa_stream_get_state(s)) {
     case PA_STREAM_READY:
+      // PipeWire's session manager may replace the volume given at connect
+      // with one it remembers; the wanted level is set once more.
+      impl->ApplyVolume();
       impl->AskStreamVolume();
       break;
     case PA_STREAM_FAILED:
