@@ -85,6 +85,7 @@ void TForm1::ConnectHandlers() {
   connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
 
   connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
+  connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
   connect(Label1, &ClickLabel::Click, this, &TForm1::Label1Click);
@@ -132,4 +133,6 @@ std::span<std::int16_t> TForm1::Scratch(std::size_t samples) {
 void TForm1::WriteSamples(std::span<const std::int16_t> samples) {
   WaveImage->Seek(WaveImage::kHeaderSize);
   WaveImage->WriteSamples(samples);
+  // Heard at once when the loop plays on (a rebuild has stopped it first).
+  player_.SamplesRewritten();
 }

@@ -98,9 +98,14 @@ public:
   void SpeedButton1Click();
   void SpeedButton2Click();
 
+  // Volume control: the program's own stream.
+  void ScrollBar2Change();
+  void WMNCActivate(bool active);  // the window became active (true) or inactive
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   void CreateControls();

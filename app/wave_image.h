@@ -10,8 +10,9 @@
 #include <span>
 
 #include "format/wav_layout.h"
+#include "platform/loop_image.h"
 
-class WaveImage {
+class WaveImage final : public LoopImage {
 public:
   static constexpr std::size_t kSize = 192044;      // header + 96000 samples
   static constexpr std::size_t kHeaderSize = wav::kHeaderSize;
@@ -39,7 +40,8 @@ public:
   std::uint32_t Read32(std::size_t offset) const;
   std::int16_t Sample(std::size_t index) const;  // sample index from byte 44
   // Copies min(dst.size(), kSize - offset) bytes from offset; returns that count.
-  std::size_t CopyOut(std::size_t offset, std::span<std::uint8_t> dst) const;
+  std::size_t CopyOut(std::size_t offset, std::span<std::uint8_t> dst) const override;
+  std::size_t Size() const override { return kSize; }
 
   // Address of byte 0 ("RIFF"); stable for the image's whole life.
   const std::uint8_t* Data() const { return bytes_->data(); }

@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "platform/click_label.h"
 #include "platform/dialogs.h"
+#include "platform/loop_player.h"
 #include "platform/scroll_bar.h"
 #include "platform/sound_output.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 class Silent final : public SoundOutput {
 public:
-  void PlayLoop(const WaveImage&) override {}
+  void PlayLoop(const LoopImage&) override {}
   void Stop() override {}
 };
 
@@ -31,6 +32,28 @@ void SliderChange(benchmark::State& state) {
   state.SetLabel(form.Label1->text().toStdString() + " Hz last");
 }
 BENCHMARK(SliderChange)->Arg(44100)->Arg(48000)->Arg(96000)->Unit(benchmark::kMillisecond);
+
+// The volume slider's handler and the read on activation, with the real
+// player (looping into the server named by PULSE_SERVER, if any): on the UI
+// thread both only hand work to the player's thread or look up a cached level.
+void VolumeSliderChange(benchmark::State& state) {
+  LoopPlayer player;
+  TForm1 form(player, QtDialogs());
+  form.ToolButton1Click();
+  int position = 0;
+  for (auto _ : state) {
+    position = position >= 255 ? 1 : position + 1;
+    form.ScrollBar2->setValue(position);
+  }
+}
+BENCHMARK(VolumeSliderChange)->Unit(benchmark::kMicrosecond);
+
+void ActivationRead(benchmark::State& state) {
+  LoopPlayer player;
+  TForm1 form(player, QtDialogs());
+  for (auto _ : state) form.WMNCActivate(true);
+}
+BENCHMARK(ActivationRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,13 +1,29 @@
 #pragma once
-// What the window needs of a sound player: loop the image, stop.  The real one
-// is LoopPlayer; tests of the window may count the calls instead.
-class WaveImage;
+// What the window needs of a sound player: loop the image, stop, tell it that
+// samples changed in place, and the volume of its own stream.  The real one is
+// LoopPlayer; tests of the window may count the calls instead.
+#include <cstdint>
+#include <optional>
+
+class LoopImage;
 
 class SoundOutput {
 public:
   virtual ~SoundOutput() = default;
   // Starts looping the image from its first sample, replacing whatever plays.
-  virtual void PlayLoop(const WaveImage& image) = 0;
+  virtual void PlayLoop(const LoopImage& image) = 0;
   // Ends whatever plays; afterwards the image is no longer read.
   virtual void Stop() = 0;
+  // The samples of the loop were rewritten in place: what is queued but not
+  // yet heard is rewritten too, so the change is heard at once.
+  virtual void SamplesRewritten() {}
+
+  // The playback volume of the player's own stream, as a channel level
+  // 0..65535 on every channel.  Applied to the stream that plays and kept for
+  // every later one.  Never waits for the server.
+  virtual void SetVolumeLevel(std::uint16_t) {}
+  // The loudest channel of the playing stream's volume as the server last
+  // reported it, or nothing when no stream plays.  A look-up, never a wait;
+  // the level read is kept for later streams as if set.
+  virtual std::optional<std::uint16_t> ReadVolumeLevel() { return std::nullopt; }
 };

@@ -2,8 +2,10 @@
 # A private PulseAudio server for the tests, with one null sink.
 #   tools/private-pulse.sh start DIR   start it, wait until it answers
 #   tools/private-pulse.sh stop DIR    stop it by the PID kept in DIR/pid
-# Clients reach it with PULSE_SERVER=unix:DIR/native.  The sink is "kvintala_null",
-# 48000 Hz, mono, s16le; its monitor is "kvintala_null.monitor".
+# Clients reach it with PULSE_SERVER=unix:DIR/native.  The default sink is
+# "kvintala_null", 48000 Hz, mono, s16le; its monitor is "kvintala_null.monitor".
+# "kvintala_null_44100" and "kvintala_null_96000" play the other two rates
+# without resampling.
 set -euo pipefail
 cmd=${1:-}; dir=${2:-}
 [ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
@@ -18,6 +20,8 @@ start() {
       --disallow-exit --log-target=file:"$dir/server.log" \
       -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
       -L "module-null-sink sink_name=kvintala_null rate=48000 format=s16le channels=1" \
+      -L "module-null-sink sink_name=kvintala_null_44100 rate=44100 format=s16le channels=1" \
+      -L "module-null-sink sink_name=kvintala_null_96000 rate=96000 format=s16le channels=1" \
       </dev/null >/dev/null 2>&1 &
   echo $! >"$dir/pid"
   for _ in $(seq 1 100); do

@@ -15,9 +15,11 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -D
 cmake --build build-tsan -j"$jobs" --target player_test
 
 pulse_dir=$(mktemp -d /tmp/kvintala-pulse.XXXXXX)
+pipewire_dir=$(mktemp -d /tmp/kvintala-pipewire.XXXXXX)
 x_dir=$(mktemp -d /tmp/kvintala-x.XXXXXX)
 cleanup() {
   ./tools/private-pulse.sh stop "$pulse_dir"; rm -rf "$pulse_dir"
+  ./tools/private-pipewire.sh stop "$pipewire_dir"; rm -rf "$pipewire_dir"
   ./tools/private-x.sh stop "$x_dir"; rm -rf "$x_dir"
 }
 trap cleanup EXIT
@@ -34,4 +36,13 @@ status=0
 ctest --test-dir build --output-on-failure -j"$jobs" || status=1
 echo "== player under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/tests/playback/player_test || status=1
+
+# The sound tests once more on PipeWire (through its PulseAudio interface),
+# what most desktops run.
+./tools/private-pulse.sh stop "$pulse_dir"
+./tools/private-pipewire.sh start "$pipewire_dir"
+export PULSE_SERVER="unix:$pipewire_dir/pulse/native"
+export KVINTALA_PULSE_DIR="$pipewire_dir" KVINTALA_SOUND_SERVER=pipewire
+echo "== sound tests on PipeWire"
+ctest --test-dir build --output-on-failure -L sound || status=1
 exit $status

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/wave_image.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "tools/recording/loop_match.h"
+#include "tools/recording/monitor_recorder.h"
 #include "tests/support/server_outage.h"
 
 // Read by ThreadSanitizer when this test is built with it.  The player and
@@ -71,14 +71,9 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
-// The test machine is a virtual machine whose processors the host halts for
-// 100 ms and more at a time when it is busy, sound server included: longer
-// than the player buffers, so the stream underruns and the recording of a loop
-// that has no zero sample breaks into silence.  Such an attempt says nothing
-// about the player and is made again; a player that leaves gaps of its own
-// fails every attempt.
+// The player keeps enough queued to outlast the machine's stalls, so a loop
+// that breaks off into silence is a failure, never a reason to try again.
 enum class Attempt { kUnderran, kChecked };
-constexpr int kAttempts = 8;
 
 // An attempt's verdict on the loop heard from its first sample at or after
 // `from` on: kUnderran when it breaks off into silence, otherwise `checks` runs
@@ -124,11 +119,7 @@ protected:
   }
 
   void UntilNoUnderrun(const std::function<Attempt()>& attempt) {
-    for (int i = 0; i < kAttempts; ++i) {
-      if (attempt() == Attempt::kChecked) return;
-      Record(kPlayOut);  // so that the next attempt does not hear this one's end
-    }
-    ADD_FAILURE() << "the stream underran in every attempt";
+    if (attempt() == Attempt::kUnderran) ADD_FAILURE() << "the loop broke off into silence";
   }
 
   const std::vector<std::int16_t> loopA_ = DistinctPattern(kLoopSamples, 1);
@@ -168,6 +159,7 @@ TEST_F(PlayerTest, RewrittenSamplesAreHeardWithoutARestart) {
     const std::size_t from = recorder_->Count();
     Record(300ms);
     RewriteSamples(image_, loopB_);
+    player.SamplesRewritten();
     Record(400ms);
 
     EXPECT_TRUE(player.IsStreaming());
@@ -281,6 +273,7 @@ TEST_F(PlayerTest, RewritingOverAndOverWhilePlaying) {
   std::thread writer([&] {
     for (bool second = true; !done; second = !second) {
       RewriteSamples(image_, second ? loopB_ : loopA_);
+      player.SamplesRewritten();
       std::this_thread::sleep_for(200us);
     }
   });
@@ -334,6 +327,58 @@ TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
   });
 }
 
+// The player's thread held for 150 ms, three times, as a busy machine might
+// hold it: the first stall may be heard (the queue then grows), the later
+// ones must not.
+TEST_F(PlayerTest, StallsOfThePlayersThreadAreNotHeardOnceLearned) {
+  std::atomic<bool> stallNext{false};
+  LoopPlayer player;
+  player.SetWriteHookForTest([&] {
+    if (stallNext.exchange(false)) std::this_thread::sleep_for(150ms);
+  });
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  Record(300ms);
+  stallNext = true;
+  Record(800ms);
+  const std::size_t from = recorder_->Count();
+  for (int i = 0; i < 2; ++i) {
+    stallNext = true;
+    Record(800ms);
+  }
+  EXPECT_FALSE(stallNext) << "the hook ran";
+  const auto recording = recorder_->Samples();
+  const auto found = findA_.Find(recording, from);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->start + found->length, recording.size()) << "the loop broke off";
+}
+
+// The output device goes (its module unloaded) and comes back: the loop
+// still wanted plays again by itself, within 2 s.
+TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
+  LoopPlayer player;
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  recorder_.reset();
+  ASSERT_EQ(std::system("pactl unload-module module-null-sink >/dev/null 2>&1"), 0);
+  std::this_thread::sleep_for(500ms);
+  const auto back = std::chrono::steady_clock::now();
+  ASSERT_EQ(std::system("for r in 44100 96000; do pactl load-module module-null-sink "
+                        "sink_name=kvintala_null_$r rate=$r format=s16le channels=1 >/dev/null; done; "
+                        "pactl load-module module-null-sink sink_name=kvintala_null rate=48000 "
+                        "format=s16le channels=1 >/dev/null && pactl set-default-sink kvintala_null"),
+            0);
+  StartRecording();
+  ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }, 2s)) << "no stream 2 s after the device came back";
+  EXPECT_LT(std::chrono::steady_clock::now() - back, 2500ms);
+  const std::size_t from = recorder_->Count();
+  Record(500ms);
+  const auto recording = recorder_->Samples();
+  const auto found = findA_.Find(recording, from);
+  ASSERT_TRUE(found) << "the loop is not heard again";
+  EXPECT_EQ(found->start + found->length, recording.size());
+}
+
 class EnvironmentOverride {
 public:
   EnvironmentOverride(const char* name, const char* value) : name_(name) {
@@ -356,10 +401,15 @@ TEST(PlayerWithoutServer, ReturnsAtOnceAndKeepsTrying) {
   EnvironmentOverride server("PULSE_SERVER", "unix:/nonexistent/kvintala/native");
   WaveImage image;
   WriteHeaderTemplate(image);
+  const auto start = std::chrono::steady_clock::now();
   LoopPlayer player;
   player.PlayLoop(image);
-  EXPECT_FALSE(player.IsStreaming());
-  std::this_thread::sleep_for(1500ms);  // past the first retry
+  player.SetVolumeLevel(1000);
+  player.SamplesRewritten();
+  EXPECT_FALSE(player.ReadVolumeLevel());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms) << "the calls wait for no server";
+  const int attempts = player.ConnectAttempts();
+  EXPECT_TRUE(WaitUntil([&] { return player.ConnectAttempts() > attempts; }, 3s)) << "no retry";
   EXPECT_FALSE(player.IsConnected());
   EXPECT_FALSE(player.IsStreaming());
   player.PlayLoop(image);

@@ -1,7 +1,9 @@
 #pragma once
 // Stops the private test server and starts it again in the same folder, so
 // that the other tests find it as it was; it is started again however the
-// test ends.  Needs KVINTALA_SOURCE_DIR (the project root) defined.
+// test ends.  KVINTALA_SOUND_SERVER names the server's script
+// (tools/private-pulse.sh by default, "pipewire" for tools/private-pipewire.sh).
+// Needs KVINTALA_SOURCE_DIR (the project root) defined.
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -23,8 +25,11 @@ public:
 
 private:
   bool Run(const std::string& action) const {
-    const std::string command = "env -u PULSE_SERVER '" KVINTALA_SOURCE_DIR
-                                "/tools/private-pulse.sh' " + action + " '" + dir_ + "'";
+    const char* kind = std::getenv("KVINTALA_SOUND_SERVER");
+    const std::string script = std::string(KVINTALA_SOURCE_DIR "/tools/private-") +
+                               (kind && std::string(kind) == "pipewire" ? "pipewire" : "pulse") + ".sh";
+    const std::string command =
+        "env -u PULSE_SERVER '" + script + "' " + action + " '" + dir_ + "' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
   }
 

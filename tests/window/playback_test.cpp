@@ -1,5 +1,6 @@
 // The window with the real player, playing into the private server's null
 // sink; the sink's monitor is recorded, so each check is on what is heard.
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@
 #include "platform/loop_player.h"
 #include "synth/core/noise.h"
 #include "synth/core/sine.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "tools/recording/loop_match.h"
+#include "tools/recording/monitor_recorder.h"
 #include "tests/support/server_outage.h"
 #include "tests/window/window_fixture.h"
 
@@ -23,9 +24,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kRate = 48000;
-// This machine stalls for ~100 ms now and then under load, which underruns any
-// short buffer; an attempt that breaks off is made again.
-constexpr int kAttempts = 5;
+// One attempt: the player's queue outlasts the machine's stalls, so a loop
+// that breaks off is a failure of the player, not a reason to try again.
+constexpr int kAttempts = 1;
 
 std::vector<std::int16_t> Sine(std::int32_t frequency) {
   std::vector<std::int16_t> s(kRate);
@@ -230,11 +231,18 @@ TEST(WindowWithoutServer, PlaysNothingAndNeverHangs) {
     FakeDialogs dialogs;
     TForm1 form(player, dialogs);
     form.show();
+    const auto start = std::chrono::steady_clock::now();
     QTest::mouseClick(form.ToolButton1, Qt::LeftButton);
     for (int page : {1, 2, 3, 4, 0}) form.PageControl1->setCurrentIndex(page);
     QTest::keyClick(form.ScrollBar1, Qt::Key_End);
-    QTest::qWait(100);
+    QTest::keyClick(form.ScrollBar2, Qt::Key_End);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "every handler returned at once";
+    // The window still answers: a timer posted now fires in the event loop.
+    bool answered = false;
+    QTimer::singleShot(0, &form, [&] { answered = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 1000));
     EXPECT_TRUE(form.isLooping()) << "the speaker stays down, as the player reports nothing";
+    EXPECT_EQ(form.ScrollBar2->value(), 255);
     EXPECT_FALSE(player.IsStreaming());
     form.Kilps1Click();
   }

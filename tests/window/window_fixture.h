@@ -34,7 +34,8 @@ public:
     std::uint32_t sampleRate = 0;
   };
 
-  void PlayLoop(const WaveImage& image) override {
+  void PlayLoop(const LoopImage& loop) override {
+    const auto& image = static_cast<const WaveImage&>(loop);  // the window's own
     calls.push_back({true, image.Read32(40), Head(image), image.Read32(24)});
     playing = true;
   }

@@ -17,8 +17,8 @@
 
 #include "app/wave_image.h"
 #include "platform/loop_player.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "tools/recording/loop_match.h"
+#include "tools/recording/monitor_recorder.h"
 
 namespace {
 
@@ -36,11 +36,12 @@ void WriteLoop(WaveImage& image, const std::vector<std::int16_t>& loop) {
 
 // Milliseconds from `rewrite` to the first sample of `next` after `from`, or
 // nothing when the stream underran meanwhile or the new samples never came.
-std::optional<double> Trial(const MonitorRecorder& recorder, WaveImage& image,
+std::optional<double> Trial(const MonitorRecorder& recorder, LoopPlayer& player, WaveImage& image,
                             const LoopFinder& previous, const std::vector<std::int16_t>& next) {
   const std::size_t from = recorder.Count();
   const auto rewrite = Clock::now();
   WriteLoop(image, next);
+  player.SamplesRewritten();
   recorder.RecordFor(300ms);
 
   const auto recording = recorder.Samples();
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < trials; ++i) {
     const int previous = i % 2;
     std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-    if (const auto ms = Trial(recorder, image, finders[previous], loops[1 - previous])) {
+    if (const auto ms = Trial(recorder, player, image, finders[previous], loops[1 - previous])) {
       latencies.push_back(*ms);
       std::printf("trial %2d: %6.1f ms\n", i + 1, *ms);
     } else {

@@ -18,7 +18,7 @@
 namespace {
 class Silent final : public SoundOutput {
 public:
-  void PlayLoop(const WaveImage&) override {}
+  void PlayLoop(const LoopImage&) override {}
   void Stop() override {}
 };
 

@@ -1,4 +1,4 @@
-#include "tests/support/monitor_recorder.h"
+#include "tools/recording/monitor_recorder.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::chrono::milliseconds kBlock{10};
+constexpr std::chrono::seconds kFirstBlockMargin{6};
 
 }  // namespace
 
@@ -23,16 +24,17 @@ bool SetTestSinkVolume(pa_volume_t volume) {
   return !TestSinkName().empty() && std::system(command.c_str()) == 0;
 }
 
-MonitorRecorder::MonitorRecorder(std::uint32_t rate) : rate_(rate) {}
+MonitorRecorder::MonitorRecorder(std::uint32_t rate, std::string sink)
+    : rate_(rate), sink_(sink.empty() ? TestSinkName() : std::move(sink)) {}
 
 MonitorRecorder::~MonitorRecorder() { Stop(); }
 
 bool MonitorRecorder::Start() {
-  if (TestSinkName().empty()) {
+  if (sink_.empty()) {
     error_ = "KVINTALA_TEST_SINK is not set";
     return false;
   }
-  const std::string source = TestSinkName() + ".monitor";
+  const std::string source = sink_ + ".monitor";
   const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, rate_, 1};
   // The default record fragment is 2 s, which would lose over a second at
   // the start.
@@ -50,9 +52,12 @@ bool MonitorRecorder::Start() {
   }
   running_ = true;
   thread_ = std::thread(&MonitorRecorder::Run, this);
-  // An idle null sink may take up to its 2 s block to notice the recorder;
-  // from the first block on the recording keeps time.
-  if (!WaitForCount(1)) {
+  // An idle null sink may take up to its 2 s block to notice the recorder
+  // (1.98 s seen after another recorder had just closed), and a busy machine
+  // adds to that; from the first block on the recording keeps time.
+  const auto deadline = Clock::now() + kFirstBlockMargin;
+  while (Count() == 0 && running_ && Clock::now() < deadline) std::this_thread::sleep_for(kBlock);
+  if (Count() == 0) {
     error_ = "no samples from " + source;
     return false;
   }

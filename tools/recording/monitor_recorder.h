@@ -27,8 +27,9 @@ class MonitorRecorder {
 public:
   using Clock = std::chrono::steady_clock;
 
-  // Mono s16le at `rate` from the test sink's monitor, in blocks of 10 ms.
-  explicit MonitorRecorder(std::uint32_t rate = 48000);
+  // Mono s16le at `rate` from the monitor of `sink` (the test sink when
+  // empty), in blocks of 10 ms.
+  explicit MonitorRecorder(std::uint32_t rate = 48000, std::string sink = "");
   ~MonitorRecorder();
   MonitorRecorder(const MonitorRecorder&) = delete;
   MonitorRecorder& operator=(const MonitorRecorder&) = delete;
@@ -63,6 +64,7 @@ private:
   };
 
   std::uint32_t rate_;
+  std::string sink_;
   std::string error_;
   pa_simple* connection_ = nullptr;
   std::thread thread_;

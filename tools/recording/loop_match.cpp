@@ -1,4 +1,4 @@
-#include "tests/support/loop_match.h"
+#include "tools/recording/loop_match.h"
 
 #include <algorithm>
 #include <random>

@@ -1,0 +1,86 @@
+#pragma once
+// The program's one connection to the sound server (PulseAudio, or PipeWire
+// through its PulseAudio interface).  Qt-free.
+//
+// Owns the threaded main loop, the context and the reconnect timer.  A missing
+// or lost server is normal: the connection tries again every second, for as
+// long as it lives, and tells its client each time the context becomes ready
+// or is lost.  Every call into libpulse from another thread runs under a
+// scoped lock of this object (it is BasicLockable); the client's callbacks run
+// on the loop thread with the lock held.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include <pulse/def.h>
+
+struct pa_context;
+struct pa_mainloop_api;
+struct pa_threaded_mainloop;
+struct pa_time_event;
+
+namespace pulse_detail {
+struct LoopDeleter {
+  void operator()(pa_threaded_mainloop* loop) const;
+};
+struct ContextDeleter {
+  void operator()(pa_context* context) const;
+};
+struct TimerDeleter {
+  pa_mainloop_api* api = nullptr;
+  void operator()(pa_time_event* event) const;
+};
+}  // namespace pulse_detail
+
+class PulseConnection {
+public:
+  // What the connection tells the one object that uses it.  Called on the
+  // loop thread, lock held; must not wait on the loop.
+  class Client {
+  public:
+    virtual void ContextReady(pa_context* context) = 0;
+    // The context failed or the server went away; streams of it are dead.
+    virtual void ContextLost() = 0;
+    // A sink input was added or changed (its volume, for instance).
+    virtual void SinkInputChanged(std::uint32_t index) = 0;
+    // A sink (output device) appeared.
+    virtual void SinkAdded() = 0;
+
+  protected:
+    ~Client() = default;
+  };
+
+  PulseConnection();
+  ~PulseConnection();  // stops the loop thread; no callback runs afterwards
+  PulseConnection(const PulseConnection&) = delete;
+  PulseConnection& operator=(const PulseConnection&) = delete;
+
+  // Starts connecting; the client hears of it from the loop thread.  False
+  // when the loop thread could not start: then nothing will ever play.
+  bool Start(Client& client);
+  bool IsRunning() const { return running_; }
+  // Contexts created so far: each is one attempt to reach the server.
+  int Attempts() const { return attempts_; }
+
+  void lock();
+  void unlock();
+
+  // Under the lock: the ready context, or nullptr.
+  pa_context* ReadyContext() const;
+  pa_mainloop_api* Api() const { return api_; }
+
+private:
+  void Connect();
+  void ArmReconnect();
+  static void OnContextState(pa_context* context, void* self);
+  static void OnSubscription(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self);
+  static void OnReconnectTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
+
+  std::unique_ptr<pa_threaded_mainloop, pulse_detail::LoopDeleter> loop_;
+  pa_mainloop_api* api_ = nullptr;
+  bool running_ = false;
+  std::atomic<int> attempts_{0};
+  Client* client_ = nullptr;
+  std::unique_ptr<pa_time_event, pulse_detail::TimerDeleter> reconnectTimer_;
+  std::unique_ptr<pa_context, pulse_detail::ContextDeleter> context_;
+};

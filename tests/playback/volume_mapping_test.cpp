@@ -1,0 +1,51 @@
+// The volume slider's positions, channel levels and the server's volumes.
+#include <gtest/gtest.h>
+
+#include "controls/volume_scale.h"
+#include "platform/stream_volume.h"
+
+namespace {
+
+TEST(VolumeMapping, EveryPositionComesBackFromTheServerUnchanged) {
+  for (int p = 0; p <= kVolumeSliderMax; ++p) {
+    const std::uint16_t level = LevelFromVolumePosition(p);
+    EXPECT_EQ(LevelFromVolume(VolumeFromLevel(level)), level) << "position " << p;
+    EXPECT_EQ(VolumePositionFromLevel(LevelFromVolume(VolumeFromLevel(level))), p);
+  }
+}
+
+TEST(VolumeMapping, PositionsAndTheirLevels) {
+  const struct {
+    int position;
+    std::uint16_t level;
+  } cases[] = {{0, 65280}, {1, 65024}, {15, 61440}, {127, 32768}, {128, 32512}, {254, 256}, {255, 0},
+               {-5, 65280}, {300, 0}};
+  for (const auto& c : cases) EXPECT_EQ(LevelFromVolumePosition(c.position), c.level) << c.position;
+}
+
+TEST(VolumeMapping, LevelsReadFromTheServer) {
+  const struct {
+    pa_volume_t volume;
+    std::uint16_t level;
+    int position;
+  } cases[] = {
+      {PA_VOLUME_NORM, 65535, 0},           // full volume reads as the top
+      {PA_VOLUME_NORM * 3 / 2, 65535, 0},   // raised above 100 % elsewhere
+      {PA_VOLUME_MAX, 65535, 0},
+      {PA_VOLUME_NORM / 2, 32768, 127},     // the louder of left 32768 / right 16384
+      {255, 255, 255},                      // 255 or less is silent
+      {PA_VOLUME_MUTED, 0, 255},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LevelFromVolume(c.volume), c.level) << c.volume;
+    EXPECT_EQ(VolumePositionFromLevel(LevelFromVolume(c.volume)), c.position) << c.volume;
+  }
+}
+
+TEST(VolumeMapping, TheMiddleShowsAsHalfInTheDesktopSettings) {
+  EXPECT_NEAR(double(VolumeFromLevel(LevelFromVolumePosition(128))) / PA_VOLUME_NORM, 0.5, 0.005);
+  EXPECT_EQ(VolumeFromLevel(0), PA_VOLUME_MUTED);
+  EXPECT_EQ(VolumeFromLevel(65535), PA_VOLUME_NORM);
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The volume slider with the real player, through the private server: it sets
+// the program's own stream volume, follows a change made elsewhere when the
+// window becomes active, and its level outlives every restart of the stream.
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "controls/volume_scale.h"
+#include "platform/loop_player.h"
+#include "platform/stream_volume.h"
+#include "synth/core/sine.h"
+#include "tests/support/server_outage.h"
+#include "tests/support/sink_inputs.h"
+#include "tests/window/window_fixture.h"
+#include "tools/recording/loop_match.h"
+#include "tools/recording/monitor_recorder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::int16_t> Sine(std::int32_t frequency, std::int32_t rate) {
+  std::vector<std::int16_t> s(static_cast<std::size_t>(rate));
+  synth::FillSine(s, frequency, rate);
+  return s;
+}
+
+// True when `count` samples from `from` on equal the loop scaled by the
+// server's software volume, at some phase, within its rounding (±1).
+bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, std::size_t count,
+                 const std::vector<std::int16_t>& loop, pa_volume_t volume) {
+  if (from + count > recording.size()) return false;
+  const double gain = pa_sw_volume_to_linear(volume);
+  for (std::size_t phase = 0; phase < loop.size(); ++phase) {
+    std::size_t n = 0;
+    while (n < count && std::abs(recording[from + n] - std::lround(loop[(phase + n) % loop.size()] * gain)) <= 1) ++n;
+    if (n == count) return true;
+  }
+  return false;
+}
+
+class VolumeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (tools/test.sh starts one)";
+    ASSERT_TRUE(SetTestSinkVolume(PA_VOLUME_NORM));
+    InstallFontSubstitutes();
+    form = std::make_unique<TForm1>(player, dialogs);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  void TearDown() override {
+    form.reset();
+    SetDefaultSink(TestSinkName());
+  }
+
+  bool WaitUntil(const std::function<bool()>& condition, int ms = 3000) {
+    for (int i = 0; i < ms / 10 && !condition(); ++i) QTest::qWait(10);
+    return condition();
+  }
+  void Speaker() { QTest::mouseClick(form->ToolButton1, Qt::LeftButton); }
+  // The stream's volume once it is `volume`, or what it was when waiting ended.
+  pa_volume_t StreamVolumeBecomes(pa_volume_t volume) {
+    std::optional<SinkInput> input;
+    WaitUntil([&] { return (input = KvintalaSinkInput()) && input->volume == volume; });
+    return input ? input->volume : PA_VOLUME_INVALID;
+  }
+  int StreamIndex() {
+    const auto input = KvintalaSinkInput();
+    return input ? input->index : -1;
+  }
+  // Another window takes the focus and gives it back, as a user switching to
+  // the desktop's sound settings and back would.
+  void SwitchAwayAndBack(const std::function<void()>& meanwhile) {
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    meanwhile();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  LoopPlayer player;  // outlives the window, which stops it first
+  FakeDialogs dialogs;
+  std::unique_ptr<TForm1> form;
+  QWidget other;
+};
+
+TEST_F(VolumeTest, EachPositionSetsTheStreamsOwnVolumeAndIsHeardScaled) {
+  const auto sine = Sine(1000, 48000);
+  MonitorRecorder recorder(48000);
+  ASSERT_TRUE(recorder.Start()) << recorder.Error();
+  form->ScrollBar2->setValue(10);  // so that moving to 0 is a change
+  Speaker();
+  ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
+  for (int position : {0, 1, 128, 254, 255}) {
+    form->ScrollBar2->setValue(position);
+    const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(position));
+    EXPECT_EQ(StreamVolumeBecomes(volume), volume) << "position " << position;
+    recorder.RecordFor(100ms);  // what the sink held before the change plays out
+    const std::size_t from = recorder.Count();
+    recorder.RecordFor(300ms);
+    EXPECT_TRUE(HeardScaled(recorder.Samples(), from, 9600, sine, volume)) << "position " << position;
+  }
+  EXPECT_EQ(form->ScrollBar2->value(), 255);
+}
+
+// The read on activation, with what the Part's edge cases say is written back.
+TEST_F(VolumeTest, AChangeMadeElsewhereShowsWhenTheWindowIsActiveAgain) {
+  Speaker();
+  ASSERT_TRUE(WaitUntil([&] { return KvintalaSinkInput().has_value(); }));
+  const struct {
+    int positionBefore;
+    pa_volume_t outside;
+    int position;
+    pa_volume_t after;
+  } cases[] = {
+      {0, PA_VOLUME_NORM / 2, 127, VolumeFromLevel(32768)},
+      {127, 200, 255, PA_VOLUME_MUTED},
+      {255, PA_VOLUME_NORM, 0, VolumeFromLevel(65280)},  // the slider moves: 0xFF00 is written
+      {0, PA_VOLUME_NORM, 0, PA_VOLUME_NORM},            // it stands at 0 already: nothing written
+  };
+  for (const auto& c : cases) {
+    form->ScrollBar2->setValue(c.positionBefore);
+    QTest::qWait(100);
+    SwitchAwayAndBack([&] {
+      ASSERT_TRUE(SetSinkInputVolume(StreamIndex(), c.outside));
+      // Deactivation reads nothing: the slider stays until the window is active.
+      QTest::qWait(200);
+      EXPECT_EQ(form->ScrollBar2->value(), c.positionBefore);
+    });
+    EXPECT_EQ(form->ScrollBar2->value(), c.position) << "outside volume " << c.outside;
+    QTest::qWait(200);
+    EXPECT_EQ(StreamVolumeBecomes(c.after), c.after) << "outside volume " << c.outside;
+  }
+}
+
+TEST_F(VolumeTest, TheLevelOutlivesPageRateAndSpeakerChanges) {
+  form->ScrollBar2->setValue(100);
+  const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(100));
+  Speaker();
+  EXPECT_EQ(StreamVolumeBecomes(volume), volume);
+  const std::pair<const char*, std::function<void()>> restarts[] = {
+      {"page", [&] { form->PageControl1->setCurrentIndex(1); }},
+      {"rate", [&] { form->N44100Hz1Click(); }},
+      {"speaker", [&] { Speaker(); Speaker(); }},
+  };
+  for (const auto& [what, restart] : restarts) {
+    const int before = StreamIndex();
+    restart();
+    ASSERT_TRUE(WaitUntil([&] { return StreamIndex() >= 0 && StreamIndex() != before; })) << what;
+    EXPECT_EQ(StreamVolumeBecomes(volume), volume) << what;
+  }
+}
+
+TEST_F(VolumeTest, WithoutAServerTheSliderMovesAndTheNextStreamStartsAtItsLevel) {
+  const char* dir = std::getenv("KVINTALA_PULSE_DIR");
+  if (!dir) GTEST_SKIP() << "KVINTALA_PULSE_DIR is not set";
+  ServerOutage outage(dir);
+  ASSERT_TRUE(outage.Begin());
+  ASSERT_TRUE(WaitUntil([&] { return !player.IsConnected(); }));
+  Speaker();
+  QTest::keyClick(form->ScrollBar2, Qt::Key_PageDown);
+  QTest::keyClick(form->ScrollBar2, Qt::Key_Down);
+  EXPECT_EQ(form->ScrollBar2->value(), 16);
+  ASSERT_TRUE(outage.End());
+  const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(16));
+  EXPECT_EQ(StreamVolumeBecomes(volume), volume);
+}
+
+// One null sink per rate: a stream at the sink's own rate is not resampled.
+TEST_F(VolumeTest, EachRatePlaysExactlyTheImageIntoASinkOfThatRate) {
+  const struct {
+    std::int32_t rate;
+    void (TForm1::*choose)();
+    const char* sink;
+  } rates[] = {{44100, &TForm1::N44100Hz1Click, "kvintala_null_44100"},
+               {96000, &TForm1::N96000Hz1Click, "kvintala_null_96000"},
+               {48000, &TForm1::N48000Hz1Click, "kvintala_null"}};
+  for (const auto& r : rates) {
+    ASSERT_TRUE(SetDefaultSink(r.sink));
+    ASSERT_EQ(std::system(("pactl set-sink-volume " + std::string(r.sink) + " 65536").c_str()), 0);
+    (form.get()->*r.choose)();
+    MonitorRecorder recorder(static_cast<std::uint32_t>(r.rate), r.sink);
+    ASSERT_TRUE(recorder.Start()) << recorder.Error();
+    Speaker();
+    ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
+    recorder.RecordFor(100ms);
+    const std::size_t from = recorder.Count();
+    recorder.RecordFor(600ms);
+    EXPECT_TRUE(HeardScaled(recorder.Samples(), from, static_cast<std::size_t>(r.rate / 2),
+                            Sine(1000, r.rate), PA_VOLUME_NORM))
+        << r.rate << " Hz: half a second of the image, sample for sample";
+    Speaker();
+  }
+}
+
+TEST(VolumeKeys, TheSliderAnswersTheClassicKeys) {
+  InstallFontSubstitutes();
+  RecordingPlayer player;
+  FakeDialogs dialogs;
+  TForm1 form(player, dialogs);
+  form.show();
+  const struct {
+    int from;
+    Qt::Key key;
+    int to;
+  } cases[] = {{100, Qt::Key_Up, 99},        {100, Qt::Key_Left, 99},     {100, Qt::Key_Down, 101},
+               {100, Qt::Key_Right, 101},    {100, Qt::Key_PageUp, 85},   {100, Qt::Key_PageDown, 115},
+               {100, Qt::Key_Home, 0},       {100, Qt::Key_End, 255},     {0, Qt::Key_Up, 0},
+               {250, Qt::Key_PageDown, 255}, {5, Qt::Key_PageUp, 0}};
+  for (const auto& c : cases) {
+    form.ScrollBar2->setValue(c.from);
+    QTest::keyClick(form.ScrollBar2, c.key);
+    EXPECT_EQ(form.ScrollBar2->value(), c.to) << QTest::toString(c.key) << " from " << c.from;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A private PipeWire server (with its PulseAudio interface) for the tests, with
+# the same null sinks as tools/private-pulse.sh.
+#   tools/private-pipewire.sh start DIR   start it, wait until it answers
+#   tools/private-pipewire.sh stop DIR    stop its processes by the PIDs in DIR
+# Clients reach it with PULSE_SERVER=unix:DIR/pulse/native.  Sinks:
+# "kvintala_null" (48000 Hz, the default), "kvintala_null_44100",
+# "kvintala_null_96000"; mono, s16le.
+set -euo pipefail
+cmd=${1:-}; dir=${2:-}
+[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+
+start() {
+  mkdir -p "$dir"
+  chmod 700 "$dir"
+  # WirePlumber needs a session bus and quits without one: the three run
+  # inside a private one, each writing its PID for stop.
+  XDG_RUNTIME_DIR="$dir" HOME="$dir" PULSE_SERVER= DISPLAY= \
+    dbus-run-session -- bash -c '
+      pipewire & echo $! >"$0/pipewire.pid"; sleep 0.3
+      wireplumber & echo $! >"$0/wireplumber.pid"
+      pipewire-pulse & echo $! >"$0/pipewire-pulse.pid"
+      wait' "$dir" </dev/null >"$dir/server.log" 2>&1 &
+  echo $! >"$dir/session.pid"
+  export PULSE_SERVER="unix:$dir/pulse/native"
+  for _ in $(seq 1 100); do
+    if pactl info >/dev/null 2>&1; then
+      load_sinks
+      return 0
+    fi
+    kill -0 "$(cat "$dir/session.pid")" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "private PipeWire server did not start; its log:" >&2
+  cat "$dir/server.log" >&2 || true
+  exit 1
+}
+
+load_sinks() {
+  pactl load-module module-null-sink sink_name=kvintala_null rate=48000 format=s16le channels=1 >/dev/null
+  pactl load-module module-null-sink sink_name=kvintala_null_44100 rate=44100 format=s16le channels=1 >/dev/null
+  pactl load-module module-null-sink sink_name=kvintala_null_96000 rate=96000 format=s16le channels=1 >/dev/null
+  # The sinks appear a moment after the modules load.
+  for _ in $(seq 1 50); do
+    pactl list short sinks | grep -q kvintala_null_96000 && break
+    sleep 0.1
+  done
+  pactl set-default-sink kvintala_null
+}
+
+stop_pid() {
+  local file=$1 pid
+  [ -f "$file" ] || return 0
+  pid=$(cat "$file")
+  if kill "$pid" 2>/dev/null; then
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  rm -f "$file"
+}
+
+stop() {
+  stop_pid "$dir/pipewire-pulse.pid"
+  stop_pid "$dir/wireplumber.pid"
+  stop_pid "$dir/pipewire.pid"
+  # The session's bus and shell end with their last child.
+  stop_pid "$dir/session.pid"
+}
+
+case "$cmd" in
+  start) start ;;
+  stop) stop ;;
+  *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+esac

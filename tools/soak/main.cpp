@@ -1,0 +1,175 @@
+// Loops the window's sine through the player into the test sink for a while,
+// records the sink's monitor and reports what a listener would have heard:
+//
+//   kvintala-soak play SECONDS   loop a 1001 Hz sine, then rewrite it 20 times
+//   kvintala-soak listen SECONDS only record (another program plays the same
+//                                sine, e.g. paplay of a long file of it)
+//
+// A dropout is a stretch of the recording that is not the loop.  When the loop
+// resumes at the index it would have reached without the break, the server
+// dropped a stretch but kept time ("same timeline"); when it resumes further
+// back, a buffer ran dry and the loop went on late ("late", a player's own).
+// 1001 Hz at 48000 Hz does not repeat within the second, so every index can
+// be told apart.  Prints one "key value" line per figure.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/wave_image.h"
+#include "platform/loop_player.h"
+#include "synth/core/sine.h"
+#include "tools/recording/loop_match.h"
+#include "tools/recording/monitor_recorder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int32_t kRate = 48000;
+constexpr std::size_t kLearning = 5 * kRate;  // the first 5 s are counted apart
+
+std::vector<std::int16_t> Sine(std::int32_t frequency) {
+  std::vector<std::int16_t> s(kRate);
+  synth::FillSine(s, frequency, kRate);
+  return s;
+}
+
+struct Dropouts {
+  int late = 0, lateEarly = 0, sameTimeline = 0;
+  std::size_t lateSamples = 0, sameTimelineSamples = 0;
+};
+
+Dropouts CountDropouts(const std::vector<std::int16_t>& recording, const std::vector<std::int16_t>& loop) {
+  const LoopFinder finder(loop);
+  Dropouts d;
+  auto run = finder.Find(recording, 0);
+  const std::size_t first = run ? run->start : 0;
+  while (run && run->start + run->length < recording.size()) {
+    const std::size_t end = run->start + run->length;
+    const auto next = finder.Find(recording, end + 1);
+    if (!next) break;  // the end of the recording is cut off mid-block
+    const std::size_t lost = next->start - end;
+    const std::size_t expected = (run->phase + run->length + lost) % loop.size();
+    if (next->phase == expected) {
+      ++d.sameTimeline;
+      d.sameTimelineSamples += lost;
+    } else if (end - first < kLearning) {
+      ++d.lateEarly;
+    } else {
+      ++d.late;
+      d.lateSamples += lost;
+    }
+    run = next;
+  }
+  return d;
+}
+
+void PrintDropouts(const Dropouts& d, double seconds) {
+  std::printf("seconds %.0f\n", seconds);
+  std::printf("late_dropouts_after_5s %d (%zu samples)\n", d.late, d.lateSamples);
+  std::printf("late_dropouts_first_5s %d\n", d.lateEarly);
+  std::printf("same_timeline_dropouts %d (%zu samples)\n", d.sameTimeline, d.sameTimelineSamples);
+}
+
+// CPU seconds of this process's thread called `name`.
+double ThreadCpuSeconds(const char* name) {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string line;
+    std::getline(comm, line);
+    if (line != name) continue;
+    std::ifstream stat(task.path() / "stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), {});
+    const auto fields = all.substr(all.rfind(')') + 2);
+    unsigned long utime = 0, stime = 0;
+    std::sscanf(fields.c_str(), "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+  }
+  return 0;
+}
+
+// Milliseconds from a rewrite of the samples to the first new sample heard.
+std::vector<double> ChangeLatencies(MonitorRecorder& recorder, LoopPlayer& player, WaveImage& image) {
+  const std::vector<std::vector<std::int16_t>> tones = {Sine(1001), Sine(1003)};
+  const LoopFinder finders[] = {LoopFinder(tones[0]), LoopFinder(tones[1])};
+  std::vector<double> latencies;
+  for (int i = 0; i < 20; ++i) {
+    const int old = i % 2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100 + 37 * (i % 5)));
+    const std::size_t from = recorder.Count();
+    const auto rewrite = MonitorRecorder::Clock::now();
+    image.Seek(WaveImage::kHeaderSize);
+    image.WriteSamples(tones[1 - old]);
+    player.SamplesRewritten();
+    recorder.RecordFor(400ms);
+    const auto recording = recorder.Samples();
+    const auto before = finders[old].Find(recording, from);
+    if (!before) continue;
+    const std::size_t switchAt = before->start + before->length;
+    const auto after = finders[1 - old].Find(recording, switchAt);
+    if (!after || after->start > switchAt + 8) continue;  // a dropout in between
+    latencies.push_back(std::chrono::duration<double, std::milli>(recorder.PlayedAt(switchAt) - rewrite).count());
+  }
+  return latencies;
+}
+
+int Play(MonitorRecorder& recorder, double seconds) {
+  const auto tone = Sine(1001);
+  WaveImage image;
+  WriteHeaderTemplate(image);
+  image.Seek(WaveImage::kHeaderSize);
+  image.WriteSamples(tone);
+  LoopPlayer player;
+  const std::size_t from = recorder.Count();
+  const double cpuBefore = ThreadCpuSeconds("kvintala-sound");
+  const auto start = std::chrono::steady_clock::now();
+  player.PlayLoop(image);
+  recorder.RecordFor(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = ThreadCpuSeconds("kvintala-sound") - cpuBefore;
+  const auto all = recorder.Samples();
+  const std::vector<std::int16_t> recording(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+  PrintDropouts(CountDropouts(recording, tone), seconds);
+  std::printf("player_cpu_percent %.3f\n", 100 * cpu / wall);
+  std::printf("target_buffer_ms %lld\n", static_cast<long long>(player.TargetBuffer().count()));
+
+  auto latencies = ChangeLatencies(recorder, player, image);
+  player.Stop();
+  if (latencies.empty()) return 1;
+  std::sort(latencies.begin(), latencies.end());
+  std::printf("change_heard_ms median %.1f max %.1f (%zu of 20 measured)\n",
+              latencies[latencies.size() / 2], latencies.back(), latencies.size());
+  return 0;
+}
+
+int Listen(MonitorRecorder& recorder, double seconds) {
+  recorder.RecordFor(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+  PrintDropouts(CountDropouts(recorder.Samples(), Sine(1001)), seconds);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 || (std::strcmp(argv[1], "play") != 0 && std::strcmp(argv[1], "listen") != 0)) {
+    std::fprintf(stderr, "usage: %s play|listen SECONDS\n", argv[0]);
+    return 2;
+  }
+  const double seconds = std::atof(argv[2]);
+  SetTestSinkVolume(PA_VOLUME_NORM);
+  MonitorRecorder recorder(kRate);
+  if (!recorder.Start()) {
+    std::fprintf(stderr, "%s\n", recorder.Error().c_str());
+    return 1;
+  }
+  return std::strcmp(argv[1], "play") == 0 ? Play(recorder, seconds) : Listen(recorder, seconds);
+}
