@@ -11,8 +11,8 @@
 #include "platform/loop_player.h"
 #include "synth/core/noise.h"
 #include "tests/info/modal_visit.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "tools/recording/loop_match.h"
+#include "tools/recording/monitor_recorder.h"
 #include "tests/window/window_fixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/loop_player.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "tools/recording/loop_match.h"
+#include "tools/recording/monitor_recorder.h"
 #include "tests/window/window_fixture.h"
 
 namespace {
