@@ -110,7 +110,7 @@ TEST_P(EachInfoWindow, OpensModallyAsDesignedAndIsDestroyedWhenClosedWhilePlayba
 }
 
 INSTANTIATE_TEST_SUITE_P(InfoWindows, EachInfoWindow, ::testing::ValuesIn(kWindows),
-                         [](const auto& info) { return std::string(info.param.item); });
+                         [](const auto& test) { return std::string(test.param.item); });
 
 struct EscapeCase {
   const char* item;
@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"Hasznlat1", Qt::NoModifier, false},
                       EscapeCase{"Napl1", Qt::ControlModifier, true},
                       EscapeCase{"Napl1", Qt::ShiftModifier, false}),
-    [](const auto& info) {
-      const EscapeCase& c = info.param;
+    [](const auto& test) {
+      const EscapeCase& c = test.param;
       std::string name = c.item;
       if (c.modifiers & Qt::ShiftModifier) name += "_Shift";
       if (c.modifiers & Qt::ControlModifier) name += "_Ctrl";
@@ -341,7 +341,7 @@ TEST_P(AboutBoxClose, OnlyBezarTakesTheFocusAndClosesWithResultOk) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxClose,
                          ::testing::Values(AboutClose::Escape, AboutClose::Button, AboutClose::Return),
-                         [](const auto& info) { return AboutCloseName(info.param); });
+                         [](const auto& test) { return AboutCloseName(test.param); });
 
 class UrlCatcher : public QObject {
   Q_OBJECT

@@ -142,6 +142,6 @@ INSTANTIATE_TEST_SUITE_P(Sugo, InfoMenuOnX,
                          ::testing::Values(MenuCase{"Hasznlat1", "Használat"},
                                            MenuCase{"Napl1", "Napló"},
                                            MenuCase{"Nvjegy1", "Névjegy"}),
-                         [](const auto& info) { return std::string(info.param.item); });
+                         [](const auto& test) { return std::string(test.param.item); });
 
 }  // namespace

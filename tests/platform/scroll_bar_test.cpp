@@ -53,8 +53,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(BothOrientations, ScrollBarTest,
                          ::testing::Values(Qt::Horizontal, Qt::Vertical),
-                         [](const auto& info) {
-                           return info.param == Qt::Horizontal ? "Horizontal" : "Vertical";
+                         [](const auto& test) {
+                           return test.param == Qt::Horizontal ? "Horizontal" : "Vertical";
                          });
 
 TEST_P(ScrollBarTest, ClassicKeyMapping) {

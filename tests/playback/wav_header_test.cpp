@@ -58,6 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"AbsurdRate", 24, 0x7FFFFFFF, 4, std::nullopt},
         HeaderCase{"EightBit", 34, 8, 2, std::nullopt},
         HeaderCase{"NoDataChunk", 36, 0x5453494c, 4, std::nullopt}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace

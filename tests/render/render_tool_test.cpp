@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"dual", "1000", "3000", "9", "-o", "/dev/stdout"},
             48000,
             [] { return Generate(48000, [](auto s) { synth::FillDualSine(s, 1000, 3000, 9, 48000); }); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RenderTool, OutputFileHoldsTheSameBytesAsStandardOutput) {
   const fs::path file = dir_ / "square.wav";
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnsafeArgument{"long", std::string(100000, '7'), "'" + std::string(64, '7') + "'..."},
         // Cut after whole characters: 22 three-byte signs pass 64 bytes.
         UnsafeArgument{"longThreeByteSigns", Repeat("€", 40), "'" + Repeat("€", 22) + "'..."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A write past `ulimit -f` fails like any other: the half-written file goes.
 TEST_F(RenderTool, FileSizeLimitIsAWriteFailure) {

@@ -30,7 +30,7 @@ inline std::optional<SinkInput> KvintalaSinkInput() {
     const std::string volumes = (*it)[3];
     pa_volume_t loudest = 0;
     for (std::sregex_iterator c(volumes.begin(), volumes.end(), channel); c != end; ++c)
-      loudest = std::max<pa_volume_t>(loudest, std::stoul((*c)[1]));
+      loudest = std::max(loudest, static_cast<pa_volume_t>(std::stoul((*c)[1])));
     return SinkInput{std::stoi((*it)[1]), loudest, (*it)[2]};
   }
   return std::nullopt;

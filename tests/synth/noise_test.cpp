@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoiseCase{"Brown", synth::FillBrownNoise,
                   {-282, 309, -149, -683, -1431, -886, -526, -1304},
                   {622, 596, 177, -562}, -32533, 32481}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The same filters carried entirely in doubles: the noise must not depend on
 // the extended intermediates, so a port without 80-bit arithmetic agrees.

@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         SquareCase{"UntiedAt100", 4, false, 100, 100, {400}},
         // A rebuild serves the active page, whatever control asked for it.
         SquareCase{"Untied300And50OnTheSinePage", 0, false, 300, 50, {96000, 96000, 96000}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RateResetTest, ResetRestoresEverySignalSettingAndLeavesTheRest) {
   form->N96000Hz1->trigger();

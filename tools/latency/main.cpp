@@ -102,6 +102,6 @@ int main(int argc, char** argv) {
   for (double ms : latencies) sum += ms;
   std::printf("%zu trials (%d underran): min %.1f  median %.1f  mean %.1f  max %.1f ms\n",
               latencies.size(), underruns, latencies.front(), latencies[latencies.size() / 2],
-              sum / latencies.size(), latencies.back());
+              sum / static_cast<double>(latencies.size()), latencies.back());
   return 0;
 }
