@@ -13,9 +13,19 @@ cmd=${1:-}; dir=${2:-}
 start() {
   mkdir -p "$dir"
   chmod 700 "$dir"
+  # WirePlumber remembers each stream's volume and sink by its application's
+  # name and gives them back to the next stream of that name: across tests of
+  # one run that carries a volume test's silence or a rate test's sink into
+  # the next test.  Every stream starts afresh on the test server instead.
+  mkdir -p "$dir/config/wireplumber/main.lua.d"
+  cat >"$dir/config/wireplumber/main.lua.d/41-forget-streams.lua" <<'LUA'
+stream_defaults.properties["restore-props"] = false
+stream_defaults.properties["restore-target"] = false
+LUA
   # WirePlumber needs a session bus and quits without one: the three run
   # inside a private one, each writing its PID for stop.
-  XDG_RUNTIME_DIR="$dir" HOME="$dir" PULSE_SERVER= DISPLAY= \
+  XDG_RUNTIME_DIR="$dir" HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state" \
+    XDG_DATA_HOME="$dir/data" PULSE_SERVER= DISPLAY= \
     dbus-run-session -- bash -c '
       pipewire & echo $! >"$0/pipewire.pid"; sleep 0.3
       wireplumber & echo $! >"$0/wireplumber.pid"
