@@ -22,6 +22,15 @@ start() {
 stream_defaults.properties["restore-props"] = false
 stream_defaults.properties["restore-target"] = false
 LUA
+  # A desktop's graph runs at its device's rate; here each null sink is such
+  # a device, so a stream at 44100 or 96000 Hz reaches the sink of that rate
+  # unresampled, as on PulseAudio, instead of passing through 48000 Hz.
+  mkdir -p "$dir/config/pipewire/pipewire.conf.d"
+  cat >"$dir/config/pipewire/pipewire.conf.d/kvintala-rates.conf" <<'CONF'
+context.properties = {
+    default.clock.allowed-rates = [ 44100 48000 96000 ]
+}
+CONF
   # WirePlumber needs a session bus and quits without one: the three run
   # inside a private one, each writing its PID for stop.
   XDG_RUNTIME_DIR="$dir" HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state" \
