@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -212,11 +213,18 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
     const std::size_t from = recorder->Count();
     Play(500ms);
     const auto recording = recorder->Samples();
-    const auto found = findNoise.Find(recording, from);
-    heard = found && found->start + found->length == recording.size();
-    seen += found ? "noise from " + std::to_string(found->start) + " for " +
-                        std::to_string(found->length) + " of " + std::to_string(recording.size())
-                  : "no noise after " + std::to_string(from);
+    // The stream the first click stopped may still be heard for a few
+    // milliseconds (PipeWire plays out the period its graph already holds);
+    // the loop the second click started then plays from its start (a
+    // recording misses a stream's first few milliseconds) to the end, unbroken.
+    std::optional<LoopFound> last;
+    for (auto found = findNoise.Find(recording, from); found;
+         found = findNoise.Find(recording, found->start + found->length))
+      last = found;
+    heard = last && last->phase < kRate / 20 && last->start + last->length == recording.size();
+    seen += last ? "noise at phase " + std::to_string(last->phase) + " from " + std::to_string(last->start) +
+                       " for " + std::to_string(last->length) + " of " + std::to_string(recording.size())
+                 : "no noise after " + std::to_string(from);
     seen += "; ";
   }
   EXPECT_TRUE(heard) << "a later start plays again: " << seen;
