@@ -80,11 +80,13 @@ TEST_P(RatePlayback, TheSinkOfTheSameRateHearsTheImageUnchanged) {
   ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
   recorder.RecordFor(800ms);
   ClickSpeaker();
-  const auto found = finder.Find(recorder.Samples(), from);
+  const auto samples = recorder.Samples();
+  const auto found = finder.Find(samples, from);
   ASSERT_TRUE(found) << "no noise at " << r.rate << " Hz";
-  EXPECT_GE(found->length, std::size_t(r.rate) / 2)
-      << "half a second of the loop, sample for sample, at " << r.rate << " Hz; it broke off after "
-      << found->length;
+  // The server's own short gaps aside (tools/recording/loop_match.h).
+  const std::size_t length = TimelineRun(samples, found->start, loop, found->phase);
+  EXPECT_GE(length, std::size_t(r.rate) / 2)
+      << "half a second of the loop, sample for sample, at " << r.rate << " Hz; it broke off after " << length;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRate, RatePlayback,

@@ -33,15 +33,24 @@ std::vector<std::int16_t> Sine(std::int32_t frequency, std::int32_t rate) {
 }
 
 // True when `count` samples from `from` on equal the loop scaled by the
-// server's software volume, at some phase, within its rounding (±1).
+// server's software volume, at some phase, within its rounding (±1); the
+// server's own short gaps (tools/recording/loop_match.h) aside.
 bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, std::size_t count,
                  const std::vector<std::int16_t>& loop, pa_volume_t volume) {
   if (from + count > recording.size()) return false;
   const double gain = pa_sw_volume_to_linear(volume);
   for (std::size_t phase = 0; phase < loop.size(); ++phase) {
     std::size_t n = 0;
-    while (n < count && std::abs(recording[from + n] - std::lround(loop[(phase + n) % loop.size()] * gain)) <= 1) ++n;
-    if (n == count) return true;
+    std::size_t silence = 0;
+    while (n < count) {
+      if (std::abs(recording[from + n] - std::lround(loop[(phase + n) % loop.size()] * gain)) <= 1) {
+        silence = 0;
+      } else if (n == 0 || recording[from + n] != 0 || ++silence > kLongestServerGap) {
+        break;
+      }
+      ++n;
+    }
+    if (n == count && silence == 0) return true;
   }
   return false;
 }
