@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTabWidget>
 
+#include <cstdio>
+
 #include "app/fonts.h"
 #include "app/form1.h"
 #include "platform/centred_window.h"
@@ -41,7 +43,10 @@ int main(int argc, char** argv) {
   TForm1 form(player, QtDialogs());
   ShowCentredOnScreen(form);
   if (QGuiApplication::platformName() != "offscreen") {
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form)) {
+      std::fputs("kvintala-screenshot: the window was never shown on the display\n", stderr);
+      return 1;
+    }
     QTest::qWait(500);  // the window manager's frame and the centring move
     form.screen()->grabWindow(0, form.frameGeometry().x(), form.frameGeometry().y(),
                               form.frameGeometry().width(), form.frameGeometry().height())
