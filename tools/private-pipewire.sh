@@ -13,9 +13,28 @@ cmd=${1:-}; dir=${2:-}
 start() {
   mkdir -p "$dir"
   chmod 700 "$dir"
+  # WirePlumber remembers each stream's volume and sink by its application's
+  # name and gives them back to the next stream of that name: across tests of
+  # one run that carries a volume test's silence or a rate test's sink into
+  # the next test.  Every stream starts afresh on the test server instead.
+  mkdir -p "$dir/config/wireplumber/main.lua.d"
+  cat >"$dir/config/wireplumber/main.lua.d/41-forget-streams.lua" <<'LUA'
+stream_defaults.properties["restore-props"] = false
+stream_defaults.properties["restore-target"] = false
+LUA
+  # A desktop's graph runs at its device's rate; here each null sink is such
+  # a device, so a stream at 44100 or 96000 Hz reaches the sink of that rate
+  # unresampled, as on PulseAudio, instead of passing through 48000 Hz.
+  mkdir -p "$dir/config/pipewire/pipewire.conf.d"
+  cat >"$dir/config/pipewire/pipewire.conf.d/kvintala-rates.conf" <<'CONF'
+context.properties = {
+    default.clock.allowed-rates = [ 44100 48000 96000 ]
+}
+CONF
   # WirePlumber needs a session bus and quits without one: the three run
   # inside a private one, each writing its PID for stop.
-  XDG_RUNTIME_DIR="$dir" HOME="$dir" PULSE_SERVER= DISPLAY= \
+  XDG_RUNTIME_DIR="$dir" HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state" \
+    XDG_DATA_HOME="$dir/data" PULSE_SERVER= DISPLAY= \
     dbus-run-session -- bash -c '
       pipewire & echo $! >"$0/pipewire.pid"; sleep 0.3
       wireplumber & echo $! >"$0/wireplumber.pid"

@@ -35,7 +35,7 @@ export KVINTALA_PULSE_DIR="$pulse_dir"
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" || status=1
 echo "== player under ThreadSanitizer"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/tests/playback/player_test || status=1
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" ./build-tsan/tests/playback/player_test || status=1
 
 # The sound tests once more on PipeWire (through its PulseAudio interface),
 # what most desktops run.

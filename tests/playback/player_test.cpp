@@ -77,15 +77,18 @@ enum class Attempt { kUnderran, kChecked };
 
 // An attempt's verdict on the loop heard from its first sample at or after
 // `from` on: kUnderran when it breaks off into silence, otherwise `checks` runs
-// on it.  A loop that is not heard at all is a failure.
+// on it, with its length along its own timeline (the server's own short gaps,
+// after which the loop goes on in time, do not end it).  A loop that is not
+// heard at all is a failure.
 Attempt CheckHeard(const LoopFinder& finder, const std::vector<std::int16_t>& recording,
                    std::size_t from, const std::function<void(const LoopFound&)>& checks) {
-  const auto found = finder.Find(recording, from);
+  auto found = finder.Find(recording, from);
   if (!found) {
     ADD_FAILURE() << "the loop is not in the recording";
     return Attempt::kChecked;
   }
-  if (FirstSilence(recording, found->start) < recording.size()) return Attempt::kUnderran;
+  found->length = TimelineRun(recording, found->start, finder.Loop(), found->phase);
+  if (FirstSilence(recording, found->start + found->length) < recording.size()) return Attempt::kUnderran;
   checks(*found);
   return Attempt::kChecked;
 }
@@ -376,7 +379,7 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
   const auto recording = recorder_->Samples();
   const auto found = findA_.Find(recording, from);
   ASSERT_TRUE(found) << "the loop is not heard again";
-  EXPECT_EQ(found->start + found->length, recording.size());
+  EXPECT_EQ(found->start + TimelineRun(recording, found->start, loopA_, found->phase), recording.size());
 }
 
 class EnvironmentOverride {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -54,7 +55,7 @@ std::vector<Run> LongestRuns(const std::vector<std::int16_t>& recording, std::si
   if (at >= recording.size()) return best;
   for (std::size_t phase = 0; phase < loop.size(); ++phase) {
     if (loop[phase] != recording[at]) continue;
-    const std::size_t length = MatchingRun(recording, at, loop, phase);
+    const std::size_t length = TimelineRun(recording, at, loop, phase);
     if (!best.empty() && length < best.front().length) continue;
     if (!best.empty() && length > best.front().length) best.clear();
     best.push_back({at, phase, length});
@@ -78,7 +79,7 @@ std::size_t ContinuedRun(const std::vector<std::int16_t>& recording, std::size_t
   for (const Run& run : LongestRuns(recording, from, before)) {
     const std::size_t end = run.start + run.length;
     const std::size_t phase = (run.phase + run.length) % after.size();
-    best = std::max(best, MatchingRun(recording, end, after, phase));
+    best = std::max(best, TimelineRun(recording, end, after, phase));
   }
   return best;
 }
@@ -154,7 +155,7 @@ TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
     const auto found = findNoise.Find(recording, from);
     ASSERT_TRUE(found) << "white noise not heard";
     EXPECT_LT(found->phase, kRate / 10) << "restarted from the start of the noise loop";
-    heard = found->start + found->length == recording.size();
+    heard = found->start + TimelineRun(recording, found->start, noise, found->phase) == recording.size();
     ClickTab(0);
     Play(200ms);
   }
@@ -212,11 +213,20 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
     const std::size_t from = recorder->Count();
     Play(500ms);
     const auto recording = recorder->Samples();
-    const auto found = findNoise.Find(recording, from);
-    heard = found && found->start + found->length == recording.size();
-    seen += found ? "noise from " + std::to_string(found->start) + " for " +
-                        std::to_string(found->length) + " of " + std::to_string(recording.size())
-                  : "no noise after " + std::to_string(from);
+    // The stream the first click stopped may still be heard for a few
+    // milliseconds (PipeWire plays out the period its graph already holds);
+    // the loop the second click started then plays from its start (a
+    // recording misses a stream's first few milliseconds) to the end, unbroken.
+    std::optional<LoopFound> last;
+    for (auto found = findNoise.Find(recording, from); found;
+         found = findNoise.Find(recording, found->start + found->length)) {
+      found->length = TimelineRun(recording, found->start, noise, found->phase);
+      last = found;
+    }
+    heard = last && last->phase < kRate / 20 && last->start + last->length == recording.size();
+    seen += last ? "noise at phase " + std::to_string(last->phase) + " from " + std::to_string(last->start) +
+                       " for " + std::to_string(last->length) + " of " + std::to_string(recording.size())
+                 : "no noise after " + std::to_string(from);
     seen += "; ";
   }
   EXPECT_TRUE(heard) << "a later start plays again: " << seen;

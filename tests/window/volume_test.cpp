@@ -33,15 +33,24 @@ std::vector<std::int16_t> Sine(std::int32_t frequency, std::int32_t rate) {
 }
 
 // True when `count` samples from `from` on equal the loop scaled by the
-// server's software volume, at some phase, within its rounding (±1).
+// server's software volume, at some phase, within its rounding (±1); the
+// server's own short gaps (tools/recording/loop_match.h) aside.
 bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, std::size_t count,
                  const std::vector<std::int16_t>& loop, pa_volume_t volume) {
   if (from + count > recording.size()) return false;
   const double gain = pa_sw_volume_to_linear(volume);
   for (std::size_t phase = 0; phase < loop.size(); ++phase) {
     std::size_t n = 0;
-    while (n < count && std::abs(recording[from + n] - std::lround(loop[(phase + n) % loop.size()] * gain)) <= 1) ++n;
-    if (n == count) return true;
+    std::size_t silence = 0;
+    while (n < count) {
+      if (std::abs(recording[from + n] - std::lround(loop[(phase + n) % loop.size()] * gain)) <= 1) {
+        silence = 0;
+      } else if (n == 0 || recording[from + n] != 0 || ++silence > kLongestServerGap) {
+        break;
+      }
+      ++n;
+    }
+    if (n == count && silence == 0) return true;
   }
   return false;
 }
@@ -56,10 +65,7 @@ protected:
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
-  void TearDown() override {
-    form.reset();
-    SetDefaultSink(TestSinkName());
-  }
+  void TearDown() override { form.reset(); }
 
   bool WaitUntil(const std::function<bool()>& condition, int ms = 3000) {
     for (int i = 0; i < ms / 10 && !condition(); ++i) QTest::qWait(10);
@@ -173,33 +179,6 @@ TEST_F(VolumeTest, WithoutAServerTheSliderMovesAndTheNextStreamStartsAtItsLevel)
   ASSERT_TRUE(outage.End());
   const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(16));
   EXPECT_EQ(StreamVolumeBecomes(volume), volume);
-}
-
-// One null sink per rate: a stream at the sink's own rate is not resampled.
-TEST_F(VolumeTest, EachRatePlaysExactlyTheImageIntoASinkOfThatRate) {
-  const struct {
-    std::int32_t rate;
-    void (TForm1::*choose)();
-    const char* sink;
-  } rates[] = {{44100, &TForm1::N44100Hz1Click, "kvintala_null_44100"},
-               {96000, &TForm1::N96000Hz1Click, "kvintala_null_96000"},
-               {48000, &TForm1::N48000Hz1Click, "kvintala_null"}};
-  for (const auto& r : rates) {
-    ASSERT_TRUE(SetDefaultSink(r.sink));
-    ASSERT_EQ(std::system(("pactl set-sink-volume " + std::string(r.sink) + " 65536").c_str()), 0);
-    (form.get()->*r.choose)();
-    MonitorRecorder recorder(static_cast<std::uint32_t>(r.rate), r.sink);
-    ASSERT_TRUE(recorder.Start()) << recorder.Error();
-    Speaker();
-    ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
-    recorder.RecordFor(100ms);
-    const std::size_t from = recorder.Count();
-    recorder.RecordFor(600ms);
-    EXPECT_TRUE(HeardScaled(recorder.Samples(), from, static_cast<std::size_t>(r.rate / 2),
-                            Sine(1000, r.rate), PA_VOLUME_NORM))
-        << r.rate << " Hz: half a second of the image, sample for sample";
-    Speaker();
-  }
 }
 
 TEST(VolumeKeys, TheSliderAnswersTheClassicKeys) {

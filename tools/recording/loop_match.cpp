@@ -39,6 +39,20 @@ std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t fro
   return n;
 }
 
+std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t from,
+                        std::span<const std::int16_t> loop, std::size_t phase, std::size_t gap) {
+  std::size_t n = MatchingRun(recording, from, loop, phase);
+  for (;;) {
+    std::size_t silence = 0;
+    while (from + n + silence < recording.size() && silence <= gap && recording[from + n + silence] == 0)
+      ++silence;
+    if (silence == 0 || silence > gap || from + n + silence == recording.size()) return n;
+    const std::size_t on = MatchingRun(recording, from + n + silence, loop, (phase + n + silence) % loop.size());
+    if (on == 0) return n;
+    n += silence + on;
+  }
+}
+
 LoopFinder::LoopFinder(std::span<const std::int16_t> loop) : loop_(loop) {
   phasesByValue_.reserve(loop.size());
   for (std::size_t k = 0; k < loop.size(); ++k) phasesByValue_.emplace_back(loop[k], k);

@@ -23,6 +23,19 @@ std::size_t FirstSound(std::span<const std::int16_t> recording, std::size_t from
 std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t from,
                         std::span<const std::int16_t> loop, std::size_t phase);
 
+// The longest stretch of silence the server itself leaves in a stream whose
+// samples were all there in time: PipeWire's graph now and then misses a cycle
+// (256 samples seen at 48000 Hz), after which the stream goes on at the sample
+// it would have reached.  A player that ran dry resumes late instead.
+constexpr std::size_t kLongestServerGap = 1024;
+
+// How many samples from recording[from] on follow the loop from `phase` on its
+// own timeline, counting silences of at most `gap` samples after which the
+// loop goes on at the very phase it would have reached.
+std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t from,
+                        std::span<const std::int16_t> loop, std::size_t phase,
+                        std::size_t gap = kLongestServerGap);
+
 struct LoopFound {
   std::size_t start;   // recording index of the first matching sample
   std::size_t phase;   // loop index that sample plays
@@ -34,6 +47,7 @@ class LoopFinder {
 public:
   explicit LoopFinder(std::span<const std::int16_t> loop);
   std::optional<LoopFound> Find(std::span<const std::int16_t> recording, std::size_t from = 0) const;
+  std::span<const std::int16_t> Loop() const { return loop_; }
 
 private:
   std::span<const std::int16_t> loop_;

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTabWidget>
+
 #include <cstdio>
 
 #include "app/fonts.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   ShowCentredOnScreen(form);
   if (QGuiApplication::platformName() != "offscreen") {
     if (!QTest::qWaitForWindowExposed(&form)) {
-      std::fprintf(stderr, "kvintala-screenshot: the window was not shown\n");
+      std::fputs("kvintala-screenshot: the window was never shown on the display\n", stderr);
       return 1;
     }
     QTest::qWait(500);  // the window manager's frame and the centring move
