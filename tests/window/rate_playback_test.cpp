@@ -93,6 +93,6 @@ INSTANTIATE_TEST_SUITE_P(EveryRate, RatePlayback,
                          ::testing::Values(SinkRate{44100, "kvintala_null_44100"},
                                            SinkRate{48000, "kvintala_null"},
                                            SinkRate{96000, "kvintala_null_96000"}),
-                         [](const auto& info) { return std::to_string(info.param.rate); });
+                         [](const auto& test) { return std::to_string(test.param.rate); });
 
 }  // namespace
