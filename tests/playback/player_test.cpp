@@ -353,7 +353,10 @@ TEST_F(PlayerTest, StallsOfThePlayersThreadAreNotHeardOnceLearned) {
   const auto recording = recorder_->Samples();
   const auto found = findA_.Find(recording, from);
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->start + found->length, recording.size()) << "the loop broke off";
+  // Along the loop's own timeline: the server's own short gaps, after which
+  // the loop goes on in time, are not the player's; a late resume is.
+  EXPECT_EQ(found->start + TimelineRun(recording, found->start, loopA_, found->phase), recording.size())
+      << "the loop broke off";
 }
 
 // The output device goes (its module unloaded) and comes back: the loop
