@@ -67,19 +67,7 @@ load_sinks() {
   pactl set-default-sink kvintala_null
 }
 
-stop_pid() {
-  local file=$1 pid
-  [ -f "$file" ] || return 0
-  pid=$(cat "$file")
-  if kill "$pid" 2>/dev/null; then
-    for _ in $(seq 1 50); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null || true
-  fi
-  rm -f "$file"
-}
+. "$(dirname "$0")/stop-pid.sh"
 
 stop() {
   stop_pid "$dir/pipewire-pulse.pid"

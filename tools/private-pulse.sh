@@ -37,20 +37,10 @@ start() {
   exit 1
 }
 
-stop() {
-  [ -f "$dir/pid" ] || return 0
-  local pid; pid=$(cat "$dir/pid")
-  kill "$pid" 2>/dev/null || { rm -f "$dir/pid"; return 0; }
-  for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || { rm -f "$dir/pid"; return 0; }
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null || true
-  rm -f "$dir/pid"
-}
+. "$(dirname "$0")/stop-pid.sh"
 
 case "$cmd" in
   start) start ;;
-  stop) stop ;;
+  stop) stop_pid "$dir/pid" ;;
   *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
 esac

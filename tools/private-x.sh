@@ -39,19 +39,7 @@ start() {
   echo "openbox did not start; its log:" >&2; cat "$dir/openbox.log" >&2 || true; exit 1
 }
 
-stop_pid() {
-  local file=$1 pid
-  [ -f "$file" ] || return 0
-  pid=$(cat "$file")
-  if kill "$pid" 2>/dev/null; then
-    for _ in $(seq 1 50); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null || true
-  fi
-  rm -f "$file"
-}
+. "$(dirname "$0")/stop-pid.sh"
 
 case "$cmd" in
   start) start "$@" ;;
