@@ -8,7 +8,9 @@
 // A dropout is a stretch of the recording that is not the loop.  When the loop
 // resumes at the index it would have reached without the break, the server
 // dropped a stretch but kept time ("same timeline"); when it resumes further
-// back, a buffer ran dry and the loop went on late ("late", a player's own).
+// back, a buffer ran dry and the loop went on late ("late", a player's own);
+// when it resumes further on, samples were lost without a gap in time
+// ("ahead": the recording itself fell behind, or the server skipped).
 // 1001 Hz at 48000 Hz does not repeat within the second, so every index can
 // be told apart.  Prints one "key value" line per figure.
 #include <algorithm>
@@ -44,12 +46,20 @@ std::vector<std::int16_t> Sine(std::int32_t frequency) {
 }
 
 struct Dropouts {
-  int late = 0, lateEarly = 0, sameTimeline = 0;
-  std::size_t lateSamples = 0, sameTimelineSamples = 0;
+  int late = 0, lateEarly = 0, sameTimeline = 0, ahead = 0;
+  std::size_t lateSamples = 0, sameTimelineSamples = 0, aheadSamples = 0;
 };
+
+// Each dropout on stderr, for a closer look at a run: when, how long, how
+// much of it was silence and where the loop went on.
+void LogDropout(std::size_t at, std::size_t lost, std::size_t silent, long shift, const char* kind) {
+  std::fprintf(stderr, "dropout %.3f s: %zu samples (%zu silent), resumed %+ld samples off the timeline: %s\n",
+               double(at) / kRate, lost, silent, shift, kind);
+}
 
 Dropouts CountDropouts(const std::vector<std::int16_t>& recording, const std::vector<std::int16_t>& loop) {
   const LoopFinder finder(loop);
+  const std::size_t size = loop.size();
   Dropouts d;
   auto run = finder.Find(recording, 0);
   const std::size_t first = run ? run->start : 0;
@@ -58,16 +68,32 @@ Dropouts CountDropouts(const std::vector<std::int16_t>& recording, const std::ve
     const auto next = finder.Find(recording, end + 1);
     if (!next) break;  // the end of the recording is cut off mid-block
     const std::size_t lost = next->start - end;
-    const std::size_t expected = (run->phase + run->length + lost) % loop.size();
-    if (next->phase == expected) {
+    const std::size_t silent = static_cast<std::size_t>(
+        std::count(recording.begin() + static_cast<std::ptrdiff_t>(end),
+                   recording.begin() + static_cast<std::ptrdiff_t>(next->start), std::int16_t{0}));
+    const std::size_t expected = (run->phase + run->length + lost) % size;
+    // How far behind its own timeline the loop went on; negative when
+    // samples were skipped (the recording, not the player, lost them).
+    const std::size_t behind = (expected + size - next->phase) % size;
+    const long shift = behind <= size / 2 ? -static_cast<long>(behind) : static_cast<long>(size - behind);
+    const char* kind;
+    if (behind == 0) {
       ++d.sameTimeline;
       d.sameTimelineSamples += lost;
+      kind = "same timeline";
+    } else if (shift > 0) {
+      ++d.ahead;
+      d.aheadSamples += lost;
+      kind = "ahead";
     } else if (end - first < kLearning) {
       ++d.lateEarly;
+      kind = "late, first 5 s";
     } else {
       ++d.late;
       d.lateSamples += lost;
+      kind = "late";
     }
+    LogDropout(end - first, lost, silent, shift, kind);
     run = next;
   }
   return d;
@@ -78,6 +104,7 @@ void PrintDropouts(const Dropouts& d, double seconds) {
   std::printf("late_dropouts_after_5s %d (%zu samples)\n", d.late, d.lateSamples);
   std::printf("late_dropouts_first_5s %d\n", d.lateEarly);
   std::printf("same_timeline_dropouts %d (%zu samples)\n", d.sameTimeline, d.sameTimelineSamples);
+  std::printf("ahead_of_timeline_dropouts %d (%zu samples)\n", d.ahead, d.aheadSamples);
 }
 
 // CPU seconds of this process's thread called `name`.
