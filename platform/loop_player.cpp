@@ -129,6 +129,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   // Stream bytes written so far; stream byte k plays loop byte k mod length.
   std::int64_t writeIndex = 0;
   std::atomic<pa_usec_t> request{kFirstRequest};
+  std::atomic<int> underflows{0};
   bool rewritePending = false;  // a timing update for a rewrite is on its way
   bool rewriteAgain = false;    // the samples changed again meanwhile
   int volumeOpsInFlight = 0;
@@ -321,7 +322,11 @@ void LoopPlayer::Impl::OnWriteRequest(pa_stream* s, std::size_t bytes, void* sel
   if (impl->wish) impl->Write(s, impl->writeIndex, bytes);
 }
 
-void LoopPlayer::Impl::OnUnderflow(pa_stream* s, void* self) { static_cast<Impl*>(self)->Grow(s); }
+void LoopPlayer::Impl::OnUnderflow(pa_stream* s, void* self) {
+  auto* impl = static_cast<Impl*>(self);
+  ++impl->underflows;
+  impl->Grow(s);
+}
 
 void LoopPlayer::Impl::OnTimingForRewrite(pa_stream* s, int success, void* self) {
   auto* impl = static_cast<Impl*>(self);
@@ -416,6 +421,8 @@ int LoopPlayer::ConnectAttempts() const { return impl_->connection.Attempts(); }
 std::chrono::milliseconds LoopPlayer::TargetBuffer() const {
   return std::chrono::milliseconds(2 * impl_->request / PA_USEC_PER_MSEC);
 }
+
+int LoopPlayer::Underflows() const { return impl_->underflows; }
 
 void LoopPlayer::SetWriteHookForTest(std::function<void()> hook) {
   if (!impl_->connection.IsRunning()) return;

@@ -41,6 +41,7 @@ public:
   bool IsStreaming() const;   // a playback stream exists and is ready
   int ConnectAttempts() const;  // contexts created so far
   std::chrono::milliseconds TargetBuffer() const;  // what the player keeps queued now
+  int Underflows() const;  // times the server found the queue empty
   // Runs at the start of every write request on the sound thread, which it
   // holds for as long as it runs: a test stalls the player with it.
   void SetWriteHookForTest(std::function<void()> hook);

@@ -350,13 +350,15 @@ TEST_F(PlayerTest, StallsOfThePlayersThreadAreNotHeardOnceLearned) {
     Record(800ms);
   }
   EXPECT_FALSE(stallNext) << "the hook ran";
+  EXPECT_GE(player.Underflows(), 1) << "no stall emptied the queue, so nothing was learned";
   const auto recording = recorder_->Samples();
   const auto found = findA_.Find(recording, from);
   ASSERT_TRUE(found);
   // Along the loop's own timeline: the server's own short gaps, after which
   // the loop goes on in time, are not the player's; a late resume is.
   EXPECT_EQ(found->start + TimelineRun(recording, found->start, loopA_, found->phase), recording.size())
-      << "the loop broke off";
+      << "the loop broke off; the server reported " << player.Underflows() << " underflows and the queue is "
+      << player.TargetBuffer().count() << " ms";
 }
 
 // The output device goes (its module unloaded) and comes back: the loop

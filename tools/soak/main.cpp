@@ -168,6 +168,9 @@ int Play(MonitorRecorder& recorder, double seconds) {
   PrintDropouts(CountDropouts(recording, tone), seconds);
   std::printf("player_cpu_percent %.3f\n", 100 * cpu / wall);
   std::printf("target_buffer_ms %lld\n", static_cast<long long>(player.TargetBuffer().count()));
+  // The player's own dropouts need its queue to run dry, which the server
+  // reports; a gap with none reported is the server's.
+  std::printf("underflows_reported %d\n", player.Underflows());
 
   auto latencies = ChangeLatencies(recorder, player, image);
   player.Stop();
