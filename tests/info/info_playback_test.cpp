@@ -13,43 +13,17 @@
 #include "tests/info/modal_visit.h"
 #include "tools/recording/loop_match.h"
 #include "tools/recording/monitor_recorder.h"
-#include "tests/window/window_fixture.h"
+#include "tests/window/sound_window_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::size_t kRate = 48000;
 // A stall of this shared machine can underrun the stream: an attempt broken
 // that way is made again.
 constexpr int kAttempts = 5;
 
-class InfoPlaybackTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (PULSE_SERVER)";
-    ASSERT_TRUE(SetTestSinkVolume(PA_VOLUME_NORM));
-    InstallFontSubstitutes();
-    form = std::make_unique<TForm1>(player, dialogs);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    recorder = std::make_unique<MonitorRecorder>(kRate);
-    ASSERT_TRUE(recorder->Start()) << recorder->Error();
-  }
-  void TearDown() override {
-    recorder.reset();
-    form.reset();
-  }
-  void Play(std::chrono::milliseconds duration) {
-    const std::size_t until = recorder->Count() + kRate * std::size_t(duration.count()) / 1000;
-    while (recorder->Count() < until) QTest::qWait(10);
-  }
-
-  LoopPlayer player;  // outlives the window, which stops it first
-  FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<MonitorRecorder> recorder;
-};
+using InfoPlaybackTest = RecordedWindowTest;
 
 TEST_F(InfoPlaybackTest, TheLoopGoesOnUnbrokenWhileEachWindowOpensAndCloses) {
   // White noise: no stretch of it repeats, so the recording aligns one way only.

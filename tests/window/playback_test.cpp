@@ -1,5 +1,7 @@
 // The window with the real player, playing into the private server's null
 // sink; the sink's monitor is recorded, so each check is on what is heard.
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -12,13 +14,15 @@
 #include <string>
 #include <thread>
 
+#include "platform/click_label.h"
 #include "platform/loop_player.h"
+#include "platform/scroll_bar.h"
 #include "synth/core/noise.h"
 #include "synth/core/sine.h"
 #include "tools/recording/loop_match.h"
 #include "tools/recording/monitor_recorder.h"
 #include "tests/support/server_outage.h"
-#include "tests/window/window_fixture.h"
+#include "tests/window/sound_window_fixture.h"
 
 namespace {
 
@@ -84,44 +88,12 @@ std::size_t ContinuedRun(const std::vector<std::int16_t>& recording, std::size_t
   return best;
 }
 
-class WindowPlaybackTest : public ::testing::Test {
+class WindowPlaybackTest : public RecordedWindowTest {
 protected:
-  void SetUp() override {
-    if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (PULSE_SERVER)";
-    ASSERT_TRUE(SetTestSinkVolume(PA_VOLUME_NORM));
-    InstallFontSubstitutes();
-    form = std::make_unique<TForm1>(player, dialogs);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    StartRecording();
-  }
-  void TearDown() override {
-    recorder.reset();
-    form.reset();
-  }
-
-  void StartRecording() {
-    recorder = std::make_unique<MonitorRecorder>(kRate);
-    ASSERT_TRUE(recorder->Start()) << recorder->Error();
-  }
-  // Real time passes with the window's events handled, as in the program.
-  void Play(std::chrono::milliseconds duration) {
-    const std::size_t until = recorder->Count() + kRate * std::size_t(duration.count()) / 1000;
-    while (recorder->Count() < until) QTest::qWait(10);
-  }
-  bool WaitUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 500 && !condition(); ++i) QTest::qWait(10);
-    return condition();
-  }
   void ClickTab(int index) {
     QTabBar* bar = form->PageControl1->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   }
-
-  LoopPlayer player;  // outlives the window, which stops it first
-  FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<MonitorRecorder> recorder;
 };
 
 TEST_F(WindowPlaybackTest, TheSpeakerLoopsExactlyTheImagesSamples) {

@@ -14,10 +14,12 @@
 
 #include "controls/volume_scale.h"
 #include "platform/loop_player.h"
+#include "platform/scroll_bar.h"
 #include "platform/stream_volume.h"
 #include "synth/core/sine.h"
 #include "tests/support/server_outage.h"
 #include "tests/support/sink_inputs.h"
+#include "tests/window/sound_window_fixture.h"
 #include "tests/window/window_fixture.h"
 #include "tools/recording/loop_match.h"
 #include "tools/recording/monitor_recorder.h"
@@ -55,21 +57,10 @@ bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, s
   return false;
 }
 
-class VolumeTest : public ::testing::Test {
+class VolumeTest : public SoundWindowTest {
 protected:
-  void SetUp() override {
-    if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (tools/test.sh starts one)";
-    ASSERT_TRUE(SetTestSinkVolume(PA_VOLUME_NORM));
-    InstallFontSubstitutes();
-    form = std::make_unique<TForm1>(player, dialogs);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
-  void TearDown() override { form.reset(); }
-
-  bool WaitUntil(const std::function<bool()>& condition, int ms = 3000) {
-    for (int i = 0; i < ms / 10 && !condition(); ++i) QTest::qWait(10);
-    return condition();
+  bool WaitUntil(const std::function<bool()>& condition) {
+    return SoundWindowTest::WaitUntil(condition, 3s);
   }
   void Speaker() { QTest::mouseClick(form->ToolButton1, Qt::LeftButton); }
   // The stream's volume once it is `volume`, or what it was when waiting ended.
@@ -93,9 +84,6 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
 
-  LoopPlayer player;  // outlives the window, which stops it first
-  FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
   QWidget other;
 };
 

@@ -1,0 +1,70 @@
+#pragma once
+// The real main window with the real player, playing into the private test
+// server's null sink (tools/test.sh starts the server and sets PULSE_SERVER);
+// skipped without one.
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "app/fonts.h"
+#include "app/form1.h"
+#include "platform/loop_player.h"
+#include "tests/support/fake_dialogs.h"
+#include "tools/recording/monitor_recorder.h"
+
+class SoundWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (tools/test.sh starts one)";
+    ASSERT_TRUE(SetTestSinkVolume(PA_VOLUME_NORM));
+    InstallFontSubstitutes();
+    form = std::make_unique<TForm1>(player, dialogs);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  void TearDown() override { form.reset(); }
+
+  // Polls with the window's events handled, as in the program.
+  bool WaitUntil(const std::function<bool()>& condition,
+                 std::chrono::milliseconds within = std::chrono::seconds(5)) {
+    for (long i = 0; i < within.count() / 10 && !condition(); ++i) QTest::qWait(10);
+    return condition();
+  }
+
+  LoopPlayer player;  // outlives the window, which stops it first
+  FakeDialogs dialogs;
+  std::unique_ptr<TForm1> form;
+};
+
+// The same, with the sink's monitor recorded from the start.
+class RecordedWindowTest : public SoundWindowTest {
+protected:
+  static constexpr std::size_t kRate = 48000;
+
+  void SetUp() override {
+    SoundWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    StartRecording();
+  }
+  void TearDown() override {
+    recorder.reset();
+    SoundWindowTest::TearDown();
+  }
+
+  void StartRecording() {
+    recorder = std::make_unique<MonitorRecorder>(kRate);
+    ASSERT_TRUE(recorder->Start()) << recorder->Error();
+  }
+  // Real time passes with the window's events handled, as in the program.
+  void Play(std::chrono::milliseconds duration) {
+    const std::size_t until = recorder->Count() + kRate * std::size_t(duration.count()) / 1000;
+    while (recorder->Count() < until) QTest::qWait(10);
+  }
+
+  std::unique_ptr<MonitorRecorder> recorder;
+};
