@@ -19,10 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A stall of this shared machine can underrun the stream: an attempt broken
-// that way is made again.
-constexpr int kAttempts = 5;
-
 using InfoPlaybackTest = RecordedWindowTest;
 
 TEST_F(InfoPlaybackTest, TheLoopGoesOnUnbrokenWhileEachWindowOpensAndCloses) {
@@ -33,26 +29,24 @@ TEST_F(InfoPlaybackTest, TheLoopGoesOnUnbrokenWhileEachWindowOpensAndCloses) {
   form->PageControl1->setCurrentIndex(1);
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
   Play(300ms);
+  // One attempt: the player's queue outlasts the machine's stalls, so a loop
+  // that breaks off is the player's failure.
   for (QAction* item : {form->Hasznlat1, form->Napl1, form->Nvjegy1}) {
-    bool unbroken = false;
-    std::string seen;
-    for (int attempt = 0; attempt < kAttempts && !unbroken; ++attempt) {
-      const std::size_t from = recorder->Count();
-      VisitModal([item] { item->trigger(); },
-                 [&](QDialog* window) {
-                   Play(300ms);
-                   window->close();
-                 });
-      Play(200ms);
-      const auto recording = recorder->Samples();
-      const auto found = findNoise.Find(recording, from);
-      unbroken = found && found->start == from && found->start + found->length == recording.size();
-      seen += found ? "noise from " + std::to_string(found->start) + " for " +
-                          std::to_string(found->length) + " of " +
-                          std::to_string(recording.size() - from) + "; "
-                    : "no noise; ";
-    }
-    EXPECT_TRUE(unbroken) << item->text().toStdString() << ": " << seen;
+    const std::size_t from = recorder->Count();
+    VisitModal([item] { item->trigger(); },
+               [&](QDialog* window) {
+                 Play(300ms);
+                 window->close();
+               });
+    Play(200ms);
+    const auto recording = recorder->Samples();
+    const auto found = findNoise.Find(recording, from);
+    ASSERT_TRUE(found) << item->text().toStdString() << ": no noise heard";
+    EXPECT_EQ(found->start, from) << item->text().toStdString();
+    // Along the loop's own timeline: the server's own short gaps, after which
+    // the loop goes on in time, are not the player's; a late resume is.
+    EXPECT_EQ(found->start + TimelineRun(recording, found->start, noise, found->phase), recording.size())
+        << item->text().toStdString() << ": the noise broke off";
   }
   EXPECT_TRUE(form->isLooping());
 }
