@@ -72,11 +72,6 @@ struct StreamDeleter {
   }
 };
 
-struct TimerDeleter {
-  pa_mainloop_api* api = nullptr;
-  void operator()(pa_time_event* event) const { api->time_free(event); }
-};
-
 void Forget(pa_operation* operation) {
   if (operation) pa_operation_unref(operation);
 }
@@ -123,7 +118,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   static void OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
 
   PulseConnection connection;
-  std::unique_ptr<pa_time_event, TimerDeleter> streamRetry;
+  PulseTimer streamRetry;
   std::unique_ptr<pa_stream, StreamDeleter> stream;
   std::optional<Wish> wish;
   // Stream bytes written so far; stream byte k plays loop byte k mod length.
@@ -142,8 +137,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
 LoopPlayer::Impl::Impl() {
   if (!connection.Start(*this)) return;
   std::unique_lock guard(connection);
-  pa_mainloop_api* api = connection.Api();
-  streamRetry = {api->time_new(api, nullptr, &OnStreamRetry, this), TimerDeleter{api}};
+  streamRetry = connection.NewTimer(&OnStreamRetry, this);
 }
 
 LoopPlayer::Impl::~Impl() {
@@ -202,10 +196,7 @@ void LoopPlayer::Impl::StartStream() {
 }
 
 void LoopPlayer::Impl::ArmStreamRetry() {
-  if (!streamRetry) return;
-  timeval when;
-  pa_timeval_add(pa_gettimeofday(&when), kStreamRetryDelay);
-  connection.Api()->time_restart(streamRetry.get(), &when);
+  if (streamRetry) connection.Arm(streamRetry.get(), kStreamRetryDelay);
 }
 
 // Copies the loop as it is now, from the loop byte that stream byte

@@ -62,7 +62,7 @@ bool PulseConnection::Start(Client& client) {
   if (pa_threaded_mainloop_start(loop_.get()) < 0) return false;
   running_ = true;
   std::unique_lock guard(*this);
-  reconnectTimer_ = {api_->time_new(api_, nullptr, &OnReconnectTimer, this), pulse_detail::TimerDeleter{api_}};
+  reconnectTimer_ = NewTimer(&OnReconnectTimer, this);
   Connect();
   return true;
 }
@@ -92,11 +92,19 @@ void PulseConnection::Connect() {
     ArmReconnect();
 }
 
-void PulseConnection::ArmReconnect() {
-  if (!reconnectTimer_) return;
+PulseTimer PulseConnection::NewTimer(
+    void (*callback)(pa_mainloop_api*, pa_time_event*, const struct timeval*, void*), void* userdata) {
+  return {api_->time_new(api_, nullptr, callback, userdata), pulse_detail::TimerDeleter{api_}};
+}
+
+void PulseConnection::Arm(pa_time_event* timer, pa_usec_t delay) {
   timeval when;
-  pa_timeval_add(pa_gettimeofday(&when), kReconnectDelay);
-  api_->time_restart(reconnectTimer_.get(), &when);
+  pa_timeval_add(pa_gettimeofday(&when), delay);
+  api_->time_restart(timer, &when);
+}
+
+void PulseConnection::ArmReconnect() {
+  if (reconnectTimer_) Arm(reconnectTimer_.get(), kReconnectDelay);
 }
 
 void PulseConnection::OnContextState(pa_context* context, void* self) {

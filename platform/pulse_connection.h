@@ -32,6 +32,9 @@ struct TimerDeleter {
 };
 }  // namespace pulse_detail
 
+// A timer of the connection's main loop, freed with it in hand.
+using PulseTimer = std::unique_ptr<pa_time_event, pulse_detail::TimerDeleter>;
+
 class PulseConnection {
 public:
   // What the connection tells the one object that uses it.  Called on the
@@ -67,7 +70,11 @@ public:
 
   // Under the lock: the ready context, or nullptr.
   pa_context* ReadyContext() const;
-  pa_mainloop_api* Api() const { return api_; }
+  // Under the lock: a timer of the loop, idle until armed.
+  PulseTimer NewTimer(void (*callback)(pa_mainloop_api*, pa_time_event*, const struct timeval*, void*),
+                      void* userdata);
+  // Under the lock: `timer` fires once, `delay` from now (again, if armed).
+  void Arm(pa_time_event* timer, pa_usec_t delay);
 
 private:
   void Connect();
@@ -81,6 +88,6 @@ private:
   bool running_ = false;
   std::atomic<int> attempts_{0};
   Client* client_ = nullptr;
-  std::unique_ptr<pa_time_event, pulse_detail::TimerDeleter> reconnectTimer_;
+  PulseTimer reconnectTimer_;
   std::unique_ptr<pa_context, pulse_detail::ContextDeleter> context_;
 };
