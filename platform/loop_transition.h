@@ -1,0 +1,65 @@
+#pragma once
+// What a playback stream plays from a given stream sample on, and how it goes
+// from one loop to another without a click.  Qt-free and PulseAudio-free: the
+// player renders any stretch of its stream from this, also the stretch it
+// rewrites from the server's read position when something changes.
+//
+// A change ramps the old signal down with a raised cosine (no corner at either
+// end) over at most 5 ms; the new loop's own samples follow bit-exact.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+using LoopSamples = std::shared_ptr<const std::vector<std::int16_t>>;
+
+// Samples in a ramp at `sampleRate`: 5 ms, rounded down.
+std::size_t RampLength(std::uint32_t sampleRate);
+
+// Gain of the old signal at ramp sample k of n: from just below 1 at k = 0 to
+// just above 0 at k = n - 1, as if 1 at k = -1 and 0 at k = n.
+double RampFall(std::size_t k, std::size_t n);
+
+class LoopProgram {
+public:
+  // Silence from stream sample `start` on.
+  explicit LoopProgram(std::int64_t start = 0) : start_(start) {}
+  // The loop from its first sample at stream sample `start`: what a new stream
+  // plays, with no ramp (the first samples are the signal's own).
+  static LoopProgram Start(LoopSamples loop, std::int64_t start, std::size_t offset = 0);
+
+  // Mono samples from stream sample `from` on.
+  void Render(std::int64_t from, std::span<std::int16_t> out) const;
+
+  // A new signal at stream sample `at`: this program fades out over `ramp`
+  // samples while the new loop's last `ramp` samples fade in, so that the new
+  // loop's first sample plays at `at + ramp` and every sample from there on is
+  // the loop's own, as if it had been looping all along.
+  LoopProgram ChangeSignal(std::int64_t at, LoopSamples loop, std::size_t ramp) const;
+  // The same signal with other samples (a new frequency): a crossfade over
+  // `ramp` samples at the loop place heard at `at`, then the new samples from
+  // that place on.  A loop of another length is a change of signal.
+  LoopProgram ChangeInPlace(std::int64_t at, LoopSamples loop, std::size_t ramp) const;
+  // Fade out over `ramp` samples at `at`, then silence.
+  LoopProgram FadeOut(std::int64_t at, std::size_t ramp) const;
+  // The loop from `offset` at stream sample `start`, rising from silence over
+  // `ramp` samples: a loop that goes on where another stream left it.
+  static LoopProgram FadeIn(LoopSamples loop, std::int64_t start, std::size_t offset, std::size_t ramp);
+
+  // The loop index that stream sample `at` plays once any ramp is over (the
+  // ramp's samples count as the loop's); nothing for silence.
+  std::optional<std::size_t> LoopOffsetAt(std::int64_t at) const;
+  // Whether nothing but silence plays from `at` on.
+  bool SilentFrom(std::int64_t at) const;
+  // The stream sample from which the loop plays unchanged.
+  std::int64_t SteadyFrom() const { return start_ + static_cast<std::int64_t>(lead_.size()); }
+  const LoopSamples& Loop() const { return loop_; }
+
+private:
+  std::int64_t start_;
+  std::vector<std::int16_t> lead_;  // the ramp, from start_
+  LoopSamples loop_;                 // null: silence after the lead
+  std::size_t offset_ = 0;           // loop index at start_ + lead_.size()
+};

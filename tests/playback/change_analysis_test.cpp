@@ -1,0 +1,77 @@
+// The figures the sound tests and the benchmark take from a recording of a
+// change, on recordings made up for each fault they must see.
+#include "tools/recording/change_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/recording/loop_match.h"
+
+namespace {
+
+// Triangles: small steps of their own, so that a click stands out.
+std::vector<std::int16_t> Triangle(std::size_t length, int slope) {
+  std::vector<std::int16_t> loop(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto up = static_cast<int>(i < length / 2 ? i : length - i);
+    loop[i] = static_cast<std::int16_t>(slope * up);
+  }
+  return loop;
+}
+
+struct Recording {
+  std::string name;
+  std::size_t zeros;     // inserted between the loops
+  std::int16_t click;    // one sample of this value where the old loop ends; 0 for none
+  std::size_t newPhase;  // where the new loop starts
+  int step;              // the largest step around the change
+};
+
+class ChangeFigures : public testing::TestWithParam<Recording> {};
+
+// 3000 samples of the old loop from its index 5 (the last one is 8), what the
+// case inserts, then 5000 of the new loop.
+TEST_P(ChangeFigures, FindTheChangeAndWhatWasInserted) {
+  const Recording& c = GetParam();
+  const std::vector<std::int16_t> oldLoop = Triangle(1000, 2);
+  const std::vector<std::int16_t> newLoop = Triangle(700, -3);
+  std::vector<std::int16_t> recording;
+  for (std::size_t i = 0; i < 3000; ++i) recording.push_back(oldLoop[(5 + i) % oldLoop.size()]);
+  if (c.click != 0) recording.push_back(c.click);
+  recording.insert(recording.end(), c.zeros, 0);
+  for (std::size_t i = 0; i < 5000; ++i) recording.push_back(newLoop[(c.newPhase + i) % newLoop.size()]);
+
+  const auto heard = FindChange(recording, 0, oldLoop, newLoop, c.newPhase == 0, 480);
+  ASSERT_TRUE(heard);
+  EXPECT_EQ(heard->oldEnd, 3000u);
+  EXPECT_EQ(heard->newStart, 3000u + c.zeros + (c.click != 0 ? 1 : 0));
+  EXPECT_EQ(heard->newPhase, c.newPhase);
+  EXPECT_EQ(heard->newLength, 5000u);
+  EXPECT_EQ(heard->zeroRun, c.zeros);
+  EXPECT_EQ(heard->stepAtChange, c.step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, ChangeFigures,
+                         testing::Values(Recording{"Clean", 0, 0, 0, 8}, Recording{"ZerosInserted", 250, 0, 0, 8},
+                                         Recording{"Click", 0, 30000, 0, 30000},
+                                         Recording{"InPlace", 0, 0, 123, 377}),
+                         [](const auto& c) { return c.param.name; });
+
+TEST(ChangeFigures, NothingWhenTheNewLoopNeverPlays) {
+  const std::vector<std::int16_t> oldLoop = DistinctPattern(1000, 1);
+  std::vector<std::int16_t> recording(oldLoop);
+  recording.insert(recording.end(), 500, 0);
+  EXPECT_FALSE(FindChange(recording, 0, oldLoop, DistinctPattern(700, 2), true, 480));
+}
+
+TEST(LoopFigures, CountTheWrapOfTheLoop) {
+  const std::vector<std::int16_t> loop{0, 0, 100, 50, 0};
+  EXPECT_EQ(LargestStep(loop), 100);
+  EXPECT_EQ(LargestLoopStep(std::vector<std::int16_t>{-300, 0, 100, 50}), 350);
+  EXPECT_EQ(LongestZeroRun(loop), 2u);
+  EXPECT_EQ(LongestLoopZeroRun(loop), 3u);
+}
+
+}  // namespace

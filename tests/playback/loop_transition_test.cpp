@@ -1,0 +1,216 @@
+// How the player's stream goes from one loop to another, sample by sample:
+// no step larger than the loops' own, no zeros inserted, the new loop
+// bit-exact once the ramp is over.  The loops are the program's own signals.
+#include "platform/loop_transition.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "synth/core/impulse.h"
+#include "synth/core/signals.h"
+#include "tools/recording/change_analysis.h"
+
+namespace {
+
+constexpr std::uint32_t kRate = 48000;
+
+LoopSamples Loop(const synth::Signal& signal, std::uint32_t rate = kRate) {
+  std::vector<std::int16_t> samples(synth::SignalDataLength(signal, static_cast<std::int32_t>(rate)) / 2);
+  synth::FillSignal(samples, signal, static_cast<std::int32_t>(rate));
+  return std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
+}
+
+// The largest step a change may take, next to the largest step of either loop.
+// The loops sample their wave at some phases only; a mix of the two samples
+// it at others, so a step may come out a few steps of 16 bits larger than any
+// in the loops themselves.
+int StepLimit(int ownStep) { return ownStep + ownStep / 256 + 1; }
+
+// A zero crossing may round one or two samples of a ramp to zero; a longer
+// run is a gap.
+constexpr std::size_t kZeroCrossing = 2;
+
+std::vector<std::int16_t> Render(const LoopProgram& program, std::int64_t from, std::size_t count) {
+  std::vector<std::int16_t> out(count);
+  program.Render(from, out);
+  return out;
+}
+
+// The loop from `phase` on, `count` samples, wrapping.
+std::vector<std::int16_t> Looped(const std::vector<std::int16_t>& loop, std::size_t phase, std::size_t count) {
+  std::vector<std::int16_t> out(count);
+  for (std::size_t i = 0; i < count; ++i) out[i] = loop[(phase + i) % loop.size()];
+  return out;
+}
+
+struct Change {
+  std::string name;
+  synth::Signal from, to;
+};
+
+const synth::Signal kSine1000 = synth::SineSignal{1000};
+const synth::Signal kWhite = synth::NoiseSignal{synth::NoiseKind::White};
+const synth::Signal kPink = synth::NoiseSignal{synth::NoiseKind::Pink};
+const synth::Signal kBrown = synth::NoiseSignal{synth::NoiseKind::Brown};
+const synth::Signal kImpulsePlus = synth::ImpulseSignal{synth::kPositivePeak};
+const synth::Signal kImpulseMinus = synth::ImpulseSignal{synth::kNegativePeak};
+
+// The changes a user makes while the loop plays, each at several places of
+// the old loop: a peak, a zero crossing, the wrap of a short loop.
+class SignalChange : public testing::TestWithParam<Change> {};
+
+TEST_P(SignalChange, RampsIntoTheNewLoopFromItsFirstSample) {
+  const LoopSamples oldLoop = Loop(GetParam().from);
+  const LoopSamples newLoop = Loop(GetParam().to);
+  const std::size_t ramp = RampLength(kRate);
+  const int ownStep = std::max(LargestLoopStep(*oldLoop), LargestLoopStep(*newLoop));
+  const std::size_t ownZeros = std::max(LongestLoopZeroRun(*oldLoop), LongestLoopZeroRun(*newLoop));
+  const LoopProgram old = LoopProgram::Start(oldLoop, 1000);
+  for (const std::int64_t at : {1000L, 1001L, 1012L, 1000L + 47L, 1000L + 4800L * 7 + 3,
+                                1000L + static_cast<std::int64_t>(oldLoop->size()) - 1}) {
+    SCOPED_TRACE("change at old loop index " + std::to_string(at - 1000));
+    const LoopProgram next = old.ChangeSignal(at, newLoop, ramp);
+    const std::size_t window = kRate / 100;
+    const std::vector<std::int16_t> heard = [&] {
+      std::vector<std::int16_t> before = Render(old, at - static_cast<std::int64_t>(window), window);
+      const std::vector<std::int16_t> after = Render(next, at, ramp + newLoop->size() + window);
+      before.insert(before.end(), after.begin(), after.end());
+      return before;
+    }();
+    EXPECT_LE(LargestStep(heard), StepLimit(ownStep));
+    EXPECT_LE(LongestZeroRun(std::span(heard).subspan(window - 1, ramp + 2)), std::max(ownZeros, kZeroCrossing));
+    EXPECT_EQ(std::vector(heard.begin() + static_cast<std::ptrdiff_t>(window + ramp), heard.end()),
+              Looped(*newLoop, 0, newLoop->size() + window));
+    EXPECT_EQ(next.SteadyFrom(), at + static_cast<std::int64_t>(ramp));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SignalChange,
+    testing::Values(Change{"SineToWhiteNoise", kSine1000, kWhite},
+                    Change{"WhiteToPinkNoise", kWhite, kPink},
+                    Change{"PinkToBrownNoise", kPink, kBrown},
+                    Change{"BrownNoiseToSine", kBrown, kSine1000},
+                    Change{"ImpulseSign", kImpulsePlus, kImpulseMinus},
+                    Change{"ImpulseToSquare", kImpulseMinus, synth::SquareSignal{100, 100}},
+                    Change{"SquareStep", synth::SquareSignal{100, 100}, synth::SquareSignal{101, 100}},
+                    Change{"ShortSquareStep", synth::SquareSignal{1, 1}, synth::SquareSignal{2, 1}},
+                    Change{"SquareToDualSine", synth::SquareSignal{20, 30}, synth::DualSineSignal{1000, 1500, 2}},
+                    Change{"DualSineOk", synth::DualSineSignal{1000, 1500, 2}, synth::DualSineSignal{1000, 1600, 2}},
+                    Change{"DualSineToSine", synth::DualSineSignal{440, 3000, 1}, kSine1000}),
+    [](const auto& c) { return c.param.name; });
+
+// A new frequency of a running tone: a crossfade where the loop is heard, so
+// the tone goes on at the same place of the loop.  Tones whose half period is
+// shorter than the ramp: the crossfade of a slower tone takes steps larger
+// than its own (5 ms is too short to bend it smoothly).
+struct FrequencyStep {
+  std::int32_t from, to;
+  std::uint32_t rate;
+};
+
+class FrequencyChange : public testing::TestWithParam<FrequencyStep> {};
+
+TEST_P(FrequencyChange, CrossfadesAtThePlaceHeardAndGoesOnBitExact) {
+  const auto [from, to, rate] = GetParam();
+  const LoopSamples oldLoop = Loop(synth::SineSignal{from}, rate);
+  const LoopSamples newLoop = Loop(synth::SineSignal{to}, rate);
+  ASSERT_EQ(oldLoop->size(), newLoop->size());
+  const std::size_t ramp = RampLength(rate);
+  const int ownStep = std::max(LargestLoopStep(*oldLoop), LargestLoopStep(*newLoop));
+  const LoopProgram old = LoopProgram::Start(oldLoop, 0);
+  // Early on the two tones are nearly in phase, half-way through the loop
+  // they are opposite, and at the end the crossfade wraps the loop.
+  for (const std::size_t place : {std::size_t{7}, oldLoop->size() / 2, oldLoop->size() - 10}) {
+    SCOPED_TRACE("change at loop index " + std::to_string(place));
+    const auto at = static_cast<std::int64_t>(oldLoop->size() + place);
+    const LoopProgram next = old.ChangeInPlace(at, newLoop, ramp);
+    std::vector<std::int16_t> heard = Render(old, at - 100, 100);
+    const std::vector<std::int16_t> after = Render(next, at, ramp + 1000);
+    heard.insert(heard.end(), after.begin(), after.end());
+    EXPECT_LE(LargestStep(heard), StepLimit(ownStep));
+    EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()),
+              Looped(*newLoop, (place + ramp) % newLoop->size(), 1000));
+    EXPECT_EQ(next.LoopOffsetAt(at), place);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FrequencyChange,
+                         testing::Values(FrequencyStep{1000, 1001, 48000}, FrequencyStep{1000, 999, 48000},
+                                         FrequencyStep{1000, 2000, 48000}, FrequencyStep{250, 251, 44100},
+                                         FrequencyStep{15000, 15001, 96000}),
+                         [](const auto& c) {
+                           return std::to_string(c.param.from) + "To" + std::to_string(c.param.to) + "At" +
+                                  std::to_string(c.param.rate);
+                         });
+
+TEST(LoopProgram, FadeOutEndsInSilenceWithoutAStep) {
+  const LoopSamples loop = Loop(kSine1000);
+  const std::size_t ramp = RampLength(kRate);
+  const LoopProgram old = LoopProgram::Start(loop, 0);
+  // Index 12 of the 1 kHz loop is its peak.
+  const LoopProgram stopped = old.FadeOut(12, ramp);
+  std::vector<std::int16_t> heard = Render(old, 0, 12);
+  const std::vector<std::int16_t> after = Render(stopped, 12, ramp + 500);
+  heard.insert(heard.end(), after.begin(), after.end());
+  EXPECT_LE(LargestStep(heard), LargestLoopStep(*loop));
+  EXPECT_TRUE(std::all_of(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end(),
+                          [](std::int16_t s) { return s == 0; }));
+  EXPECT_TRUE(stopped.SilentFrom(12 + static_cast<std::int64_t>(ramp)));
+  EXPECT_FALSE(stopped.LoopOffsetAt(12).has_value());
+}
+
+// Speaker on again while the fade of the speaker off still plays: the loop
+// rises from what is left; once the fade is over, it starts plainly from its
+// first sample.
+TEST(LoopProgram, StartAfterAFadeOutIsPlainOnceItIsSilent) {
+  const LoopSamples loop = Loop(synth::SquareSignal{100, 100});
+  const std::size_t ramp = RampLength(kRate);
+  const LoopProgram stopped = LoopProgram::Start(loop, 0).FadeOut(50, ramp);
+  const auto silentAt = 50 + static_cast<std::int64_t>(ramp);
+  const LoopProgram restarted = stopped.ChangeSignal(silentAt, loop, ramp);
+  EXPECT_EQ(restarted.SteadyFrom(), silentAt);
+  EXPECT_EQ(Render(restarted, silentAt, 400), Looped(*loop, 0, 400));
+  const LoopProgram early = stopped.ChangeSignal(60, loop, ramp);
+  std::vector<std::int16_t> heard = Render(stopped, 0, 60);
+  const std::vector<std::int16_t> after = Render(early, 60, ramp + 400);
+  heard.insert(heard.end(), after.begin(), after.end());
+  EXPECT_LE(LargestStep(heard), LargestLoopStep(*loop));
+  EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()), Looped(*loop, 0, 400));
+}
+
+// A second change before the first ramp is over ramps from what is heard
+// then, the first ramp included.
+TEST(LoopProgram, AChangeDuringARampStartsFromTheRampItself) {
+  const LoopSamples sine = Loop(kSine1000);
+  const LoopSamples white = Loop(kWhite);
+  const LoopSamples square = Loop(synth::SquareSignal{100, 100});
+  const std::size_t ramp = RampLength(kRate);
+  const LoopProgram first = LoopProgram::Start(sine, 0).ChangeSignal(100, white, ramp);
+  const LoopProgram second = first.ChangeSignal(200, square, ramp);
+  std::vector<std::int16_t> heard = Render(first, 0, 200);
+  const std::vector<std::int16_t> after = Render(second, 200, ramp + 400);
+  heard.insert(heard.end(), after.begin(), after.end());
+  EXPECT_LE(LargestStep(heard), std::max(LargestLoopStep(*white), LargestLoopStep(*square)));
+  EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()), Looped(*square, 0, 400));
+}
+
+// A stream that takes over where another left the loop (another channel
+// layout) rises from silence at that place and goes on bit-exact.
+TEST(LoopProgram, FadeInGoesOnAtThePlaceGiven) {
+  const LoopSamples loop = Loop(kSine1000);
+  const std::size_t ramp = RampLength(kRate);
+  const LoopProgram resumed = LoopProgram::FadeIn(loop, 0, 30000, ramp);
+  std::vector<std::int16_t> heard(1, 0);
+  const std::vector<std::int16_t> after = Render(resumed, 0, ramp + 400);
+  heard.insert(heard.end(), after.begin(), after.end());
+  EXPECT_LE(LargestStep(heard), LargestLoopStep(*loop));
+  EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()),
+            Looped(*loop, 30000 + ramp, 400));
+  EXPECT_EQ(resumed.LoopOffsetAt(0), 30000u);
+}
+
+}  // namespace
