@@ -76,6 +76,9 @@ void TForm1::ConnectHandlers() {
   connect(N44100Hz1, &QAction::triggered, this, &TForm1::N44100Hz1Click);
   connect(N48000Hz1, &QAction::triggered, this, &TForm1::N48000Hz1Click);
   connect(N96000Hz1, &QAction::triggered, this, &TForm1::N96000Hz1Click);
+  connect(Mindktcsatorna1, &QAction::triggered, this, [this] { ChooseChannels(Mindktcsatorna1, OutputChannels::Both); });
+  connect(Balcsatorna1, &QAction::triggered, this, [this] { ChooseChannels(Balcsatorna1, OutputChannels::Left); });
+  connect(Jobbcsatorna1, &QAction::triggered, this, [this] { ChooseChannels(Jobbcsatorna1, OutputChannels::Right); });
 
   Edit1->SetKeyPressHook([this](QChar& key) { Edit1KeyPress(key); });
   Edit2->SetKeyPressHook([this](QChar& key) { Edit2KeyPress(key); });

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/wave_image.h"
+#include "platform/output_channels.h"
 #include "synth/core/signals.h"
 
 class QAction;
@@ -78,6 +79,8 @@ public:
   void N44100Hz1Click();
   void N48000Hz1Click();
   void N96000Hz1Click();
+  // The "Csatorna" submenu: which output channels carry the loop.
+  void ChooseChannels(QAction* item, OutputChannels channels);
   void Alaphelyzet1Click();
   void MindgFll1Click();
   // The "Súgó" menu: the help, change-log and about windows (info/).
@@ -219,6 +222,11 @@ public:
   QAction* N44100Hz1 = nullptr;
   QAction* N48000Hz1 = nullptr;
   QAction* N96000Hz1 = nullptr;
+  QMenu* Csatorna1 = nullptr;
+  QActionGroup* ChannelGroup = nullptr;
+  QAction* Mindktcsatorna1 = nullptr;
+  QAction* Balcsatorna1 = nullptr;
+  QAction* Jobbcsatorna1 = nullptr;
   QMenu* Sg1 = nullptr;
   QAction* Hasznlat1 = nullptr;
   QAction* Napl1 = nullptr;

@@ -230,6 +230,17 @@ void TForm1::CreateMenu() {
     SampleRateGroup->addAction(a);
   }
   N48000Hz1->setChecked(true);
+  Csatorna1 = Belltsok1->addMenu("Csatorna");
+  Csatorna1->setObjectName("Csatorna1");
+  ChannelGroup = new QActionGroup(this);
+  Mindktcsatorna1 = action(Csatorna1, "Mindktcsatorna1", "Mindkét csatorna");
+  Balcsatorna1 = action(Csatorna1, "Balcsatorna1", "Bal csatorna");
+  Jobbcsatorna1 = action(Csatorna1, "Jobbcsatorna1", "Jobb csatorna");
+  for (QAction* a : {Mindktcsatorna1, Balcsatorna1, Jobbcsatorna1}) {
+    a->setCheckable(true);
+    ChannelGroup->addAction(a);
+  }
+  Mindktcsatorna1->setChecked(true);
 
   Sg1 = MainMenu1->addMenu("Súgó");
   Sg1->setObjectName("Sg1");

@@ -44,11 +44,12 @@ std::optional<TForm1::PageSignal> TForm1::ActivePageSignal() {
 }
 
 // A refused dual sine still sets its data length: the loop then replays the
-// samples the image holds over that length, as it always has.
+// samples the image holds over that length, as it always has.  The player
+// keeps its own copy of the loop until PlayLoop, so a rebuild is never heard
+// half done; PlayLoop ramps from the old loop into the new one on the same
+// stream.
 void TForm1::Regenerate() {
   if (!WaveImage) return;
-  // Stopped first, so a rebuild is never heard half done.
-  if (ToolButton1->isChecked()) player_.Stop();
   if (const std::optional<PageSignal> page = ActivePageSignal()) {
     SetDataLength(static_cast<std::int32_t>(synth::SignalDataLength(page->signal, SampleRate)));
     if (page->accepted) BuildSignal(page->signal);

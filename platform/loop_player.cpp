@@ -6,6 +6,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>
@@ -14,6 +15,8 @@
 #include <pulse/timeval.h>
 
 #include "platform/loop_image.h"
+#include "platform/loop_transition.h"
+#include "platform/output_channels.h"
 #include "platform/pulse_connection.h"
 #include "platform/stream_volume.h"
 #include "platform/wav_header.h"
@@ -35,6 +38,10 @@ constexpr pa_usec_t kLargestRequest = 800 * PA_USEC_PER_MSEC;
 // tried again this often, and at once when a device appears.
 constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
 
+// A stream that is replaced or stopped plays its fade-out first: the sink's
+// share, the ramp and a margin for the server to act on the rewrite.
+constexpr pa_usec_t kRetireDelay = 100 * PA_USEC_PER_MSEC;
+
 pa_buffer_attr BufferFor(pa_usec_t request, const pa_sample_spec& sampleSpec) {
   const auto bytes = [&](pa_usec_t usec) {
     return static_cast<std::uint32_t>(pa_usec_to_bytes(usec, &sampleSpec));
@@ -48,6 +55,14 @@ pa_buffer_attr BufferFor(pa_usec_t request, const pa_sample_spec& sampleSpec) {
   attr.prebuf = bytes(kSinkLatency);
   attr.fragsize = static_cast<std::uint32_t>(-1);
   return attr;
+}
+
+// The loop's samples as the player keeps them: read from the image once, when
+// told to, so that the window may rewrite the image while the loop plays.
+LoopSamples CopyLoop(const LoopImage& image, const WavLoopFormat& format) {
+  std::vector<std::int16_t> samples(format.dataLength / 2);
+  image.CopyOut(kWavHeaderSize, {reinterpret_cast<std::uint8_t*>(samples.data()), format.dataLength});
+  return std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
 }
 
 pa_proplist* StreamProperties(const WavLoopFormat& format) {
@@ -83,8 +98,23 @@ constexpr int kNoLevel = -1;
 struct LoopPlayer::Impl final : PulseConnection::Client {
   // The loop that should play, also while there is no server to play it on.
   struct Wish {
-    const LoopImage* image;
+    const LoopImage* image;  // read on the window's thread only
     WavLoopFormat format;
+    LoopSamples loop;
+  };
+  // What the stream plays with: a stream of another shape is replaced.
+  struct Shape {
+    std::uint32_t sampleRate;
+    OutputChannels channels;
+    friend bool operator==(const Shape&, const Shape&) = default;
+  };
+  // A change waits for the server's read position, where it is written.
+  enum class Change {
+    InPlace,    // the same loop with other samples: a crossfade
+    NewSignal,  // the wished loop from its first sample, after a ramp
+    Silence,    // fade out and stay silent on the same stream
+    Handover,   // fade out, then a new stream of the wished shape
+    End,        // fade out, then no stream
   };
 
   Impl();
@@ -101,7 +131,10 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   void DropStream();
   void StartStream();
   void ArmStreamRetry();
-  void FillFromLoop(std::int64_t streamIndex, std::span<std::uint8_t> out);
+  Shape WishedShape() const { return {wish->format.sampleRate, channels}; }
+  void Ask(Change change);
+  void ApplyChange(pa_stream* s, std::int64_t at);
+  void Retire();
   void Write(pa_stream* s, std::int64_t from, std::size_t bytes);
   void RequestRewrite();
   void Rewrite(pa_stream* s);
@@ -116,13 +149,27 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   static void OnVolumeSet(pa_context*, int success, void* self);
   static void OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self);
   static void OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
+  static void OnRetired(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
 
   PulseConnection connection;
   PulseTimer streamRetry;
+  PulseTimer retireTimer;
   std::unique_ptr<pa_stream, StreamDeleter> stream;
+  // A replaced or stopped stream while its fade-out plays.
+  std::unique_ptr<pa_stream, StreamDeleter> retiring;
   std::optional<Wish> wish;
-  // Stream bytes written so far; stream byte k plays loop byte k mod length.
+  OutputChannels channels = OutputChannels::Both;
+  // What the stream plays, frame by frame, and the shape it was opened with.
+  LoopProgram program;
+  Shape shape{};
+  std::optional<Change> pending;
+  // Where a new stream takes the loop up (a change of channels); nothing: from
+  // its first sample.
+  std::optional<std::size_t> resumeAt;
+  bool resumePlace = false;  // the next new stream takes the loop up where it is
+  // Stream bytes written so far.
   std::int64_t writeIndex = 0;
+  std::vector<std::int16_t> mono;  // scratch for a write
   std::atomic<pa_usec_t> request{kFirstRequest};
   std::atomic<int> underflows{0};
   bool rewritePending = false;  // a timing update for a rewrite is on its way
@@ -138,6 +185,7 @@ LoopPlayer::Impl::Impl() {
   if (!connection.Start(*this)) return;
   std::unique_lock guard(connection);
   streamRetry = connection.NewTimer(&OnStreamRetry, this);
+  retireTimer = connection.NewTimer(&OnRetired, this);
 }
 
 LoopPlayer::Impl::~Impl() {
@@ -145,7 +193,9 @@ LoopPlayer::Impl::~Impl() {
   std::unique_lock guard(connection);
   wish.reset();
   DropStream();
+  retiring.reset();
   streamRetry.reset();
+  retireTimer.reset();
 }
 
 void LoopPlayer::Impl::ContextReady(pa_context*) {
@@ -169,6 +219,7 @@ void LoopPlayer::Impl::DropStream() {
   stream.reset();
   streamLevel = kNoLevel;
   rewritePending = rewriteAgain = false;
+  pending.reset();
 }
 
 void LoopPlayer::Impl::StartStream() {
@@ -176,9 +227,16 @@ void LoopPlayer::Impl::StartStream() {
   pa_context* context = connection.ReadyContext();
   if (!context || !wish) return;
   writeIndex = 0;
-  const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, wish->format.sampleRate, wish->format.channels};
+  shape = WishedShape();
+  program = resumeAt ? LoopProgram::FadeIn(wish->loop, 0, *resumeAt, RampLength(shape.sampleRate))
+                     : LoopProgram::Start(wish->loop, 0);
+  resumeAt.reset();
+  const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, shape.sampleRate, StreamChannelCount(shape.channels)};
   pa_proplist* properties = StreamProperties(wish->format);
-  stream.reset(pa_stream_new_with_proplist(context, "Kvintala", &sampleSpec, nullptr, properties));
+  pa_channel_map stereo;
+  pa_channel_map_init_stereo(&stereo);
+  stream.reset(pa_stream_new_with_proplist(context, "Kvintala", &sampleSpec,
+                                           sampleSpec.channels == 2 ? &stereo : nullptr, properties));
   pa_proplist_free(properties);
   if (!stream) return;
   pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
@@ -199,21 +257,8 @@ void LoopPlayer::Impl::ArmStreamRetry() {
   if (streamRetry) connection.Arm(streamRetry.get(), kStreamRetryDelay);
 }
 
-// Copies the loop as it is now, from the loop byte that stream byte
-// `streamIndex` plays, wrapping at the end of the data.
-void LoopPlayer::Impl::FillFromLoop(std::int64_t streamIndex, std::span<std::uint8_t> out) {
-  const std::size_t length = wish->format.dataLength;
-  std::size_t offset = static_cast<std::size_t>(streamIndex % static_cast<std::int64_t>(length));
-  while (!out.empty()) {
-    const std::size_t n = std::min(out.size(), length - offset);
-    wish->image->CopyOut(kWavHeaderSize + offset, out.first(n));
-    offset = (offset + n) % length;
-    out = out.subspan(n);
-  }
-}
-
-// Writes `bytes` of the loop at stream byte `from`; where that lies before
-// the write index, what is queued there is replaced.
+// Writes `bytes` of the program at stream byte `from`; where that lies
+// before the write index, what is queued there is replaced.
 void LoopPlayer::Impl::Write(pa_stream* s, std::int64_t from, std::size_t bytes) {
   const std::size_t frameSize = pa_frame_size(pa_stream_get_sample_spec(s));
   while (bytes > 0) {
@@ -226,7 +271,10 @@ void LoopPlayer::Impl::Write(pa_stream* s, std::int64_t from, std::size_t bytes)
       pa_stream_cancel_write(s);
       return;
     }
-    FillFromLoop(from, {static_cast<std::uint8_t*>(buffer), n});
+    const std::size_t frames = n / frameSize;
+    mono.resize(frames);
+    program.Render(from / static_cast<std::int64_t>(frameSize), mono);
+    SpreadOverChannels(mono, shape.channels, {static_cast<std::int16_t*>(buffer), n / sizeof(std::int16_t)});
     if (pa_stream_write(s, buffer, n, nullptr, from, PA_SEEK_ABSOLUTE) < 0) return;
     from += static_cast<std::int64_t>(n);
     writeIndex = std::max(writeIndex, from);
@@ -252,11 +300,71 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
   const pa_timing_info* timing = pa_stream_get_timing_info(s);
   if (!timing || timing->read_index_corrupt) return;
   const std::size_t frameSize = pa_frame_size(pa_stream_get_sample_spec(s));
-  std::int64_t from = timing->read_index;
+  std::int64_t from = std::max<std::int64_t>(timing->read_index, 0);
   from -= from % static_cast<std::int64_t>(frameSize);
-  if (from >= writeIndex) return;
-  Write(s, std::max<std::int64_t>(from, 0), static_cast<std::size_t>(writeIndex - from));
+  // After an underrun nothing is queued: the change starts with the next write.
+  if (pending) ApplyChange(s, std::min(from, writeIndex) / static_cast<std::int64_t>(frameSize));
+  if (from < writeIndex) Write(s, from, static_cast<std::size_t>(writeIndex - from));
+  if (retiring.get() == s) {
+    // Its fade is queued: it plays that out, and nothing more is written.
+    pa_stream_set_write_callback(s, nullptr, nullptr);
+    pa_stream_set_underflow_callback(s, nullptr, nullptr);
+    connection.Arm(retireTimer.get(), kRetireDelay);
+    if (wish) StartStream();
+  }
 }
+
+// A change the user asked for, written at the server's read position.  The
+// latest wins, but a new signal is not taken back by a crossfade in place
+// (the crossfade's samples are the new signal's), and a new stream is not
+// taken back by a change that a new stream carries anyway.
+void LoopPlayer::Impl::Ask(Change change) {
+  if (!StreamReady()) {
+    // Nothing is written before the stream is ready: no ramp is needed.
+    if (change == Change::End || !wish) {
+      DropStream();
+    } else if (stream && change != Change::Handover) {
+      program = change == Change::Silence ? LoopProgram(writeIndex) : LoopProgram::Start(wish->loop, 0);
+    } else {
+      StartStream();
+    }
+    return;
+  }
+  if (pending == Change::Handover && change != Change::End) change = Change::Handover;
+  if (pending == Change::NewSignal && change == Change::InPlace) change = Change::NewSignal;
+  pending = change;
+  RequestRewrite();
+}
+
+// Runs on the answer with the read position, `at` in frames.
+void LoopPlayer::Impl::ApplyChange(pa_stream* s, std::int64_t at) {
+  const Change change = *pending;
+  pending.reset();
+  const std::size_t ramp = RampLength(shape.sampleRate);
+  switch (change) {
+    case Change::InPlace:
+      program = wish ? program.ChangeInPlace(at, wish->loop, ramp) : program.FadeOut(at, ramp);
+      break;
+    case Change::NewSignal:
+      program = wish ? program.ChangeSignal(at, wish->loop, ramp) : program.FadeOut(at, ramp);
+      break;
+    case Change::Silence:
+      program = program.FadeOut(at, ramp);
+      break;
+    case Change::Handover:
+    case Change::End:
+      if (change == Change::Handover && resumePlace)
+        resumeAt = program.LoopOffsetAt(at + static_cast<std::int64_t>(ramp));
+      resumePlace = false;
+      program = program.FadeOut(at, ramp);
+      retiring = std::move(stream);
+      DropStream();
+      (void)s;
+      break;
+  }
+}
+
+void LoopPlayer::Impl::Retire() { retiring.reset(); }
 
 // An underrun says the machine stalled longer than the queue lasts: keep
 // more queued from now on.
@@ -310,7 +418,7 @@ void LoopPlayer::Impl::OnStreamState(pa_stream* s, void* self) {
 void LoopPlayer::Impl::OnWriteRequest(pa_stream* s, std::size_t bytes, void* self) {
   auto* impl = static_cast<Impl*>(self);
   if (impl->writeHook) impl->writeHook();
-  if (impl->wish) impl->Write(s, impl->writeIndex, bytes);
+  impl->Write(s, impl->writeIndex, bytes);
 }
 
 void LoopPlayer::Impl::OnUnderflow(pa_stream* s, void* self) {
@@ -323,7 +431,8 @@ void LoopPlayer::Impl::OnTimingForRewrite(pa_stream* s, int success, void* self)
   auto* impl = static_cast<Impl*>(self);
   if (s != impl->stream.get()) return;
   impl->rewritePending = false;
-  if (success && impl->wish) impl->Rewrite(s);
+  if (success) impl->Rewrite(s);
+  if (s != impl->stream.get()) return;  // replaced by the change
   if (impl->rewriteAgain) {
     impl->rewriteAgain = false;
     impl->RequestRewrite();
@@ -350,33 +459,69 @@ void LoopPlayer::Impl::OnStreamRetry(pa_mainloop_api*, pa_time_event*, const tim
   if (!connecting) impl->StartStream();
 }
 
+void LoopPlayer::Impl::OnRetired(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+  static_cast<Impl*>(self)->Retire();
+}
+
 LoopPlayer::LoopPlayer() : impl_(std::make_unique<Impl>()) {}
 
 LoopPlayer::~LoopPlayer() = default;
 
+// The loop is copied here, outside the loop lock: the sound thread never
+// waits for it.
 void LoopPlayer::PlayLoop(const LoopImage& image) {
   if (!impl_->connection.IsRunning()) return;
   std::array<std::uint8_t, kWavHeaderSize> header{};
   image.CopyOut(0, header);
   const auto format = ParseWavHeader(header, image.Size() - kWavHeaderSize);
+  // The player spreads a mono loop over the channels; other images it does not play.
+  const LoopSamples loop = format && format->channels == 1 ? CopyLoop(image, *format) : nullptr;
   std::unique_lock guard(impl_->connection);
-  impl_->wish.reset();
-  impl_->DropStream();
-  if (format) impl_->wish = Impl::Wish{&image, *format};
-  if (impl_->wish) impl_->StartStream();
+  if (!loop) {
+    impl_->wish.reset();
+    impl_->Ask(Impl::Change::End);
+    return;
+  }
+  impl_->wish = Impl::Wish{&image, *format, loop};
+  impl_->resumePlace = false;
+  const bool sameShape = impl_->stream && impl_->shape == impl_->WishedShape();
+  impl_->Ask(sameShape ? Impl::Change::NewSignal : Impl::Change::Handover);
 }
 
 void LoopPlayer::Stop() {
   if (!impl_->connection.IsRunning()) return;
   std::unique_lock guard(impl_->connection);
   impl_->wish.reset();
-  impl_->DropStream();
+  impl_->Ask(Impl::Change::End);
+}
+
+void LoopPlayer::Silence() {
+  if (!impl_->connection.IsRunning()) return;
+  std::unique_lock guard(impl_->connection);
+  if (impl_->stream) impl_->Ask(Impl::Change::Silence);
 }
 
 void LoopPlayer::SamplesRewritten() {
   if (!impl_->connection.IsRunning()) return;
   std::unique_lock guard(impl_->connection);
-  impl_->RequestRewrite();
+  if (!impl_->wish) return;
+  const Impl::Wish wish = *impl_->wish;
+  guard.unlock();
+  const LoopSamples loop = CopyLoop(*wish.image, wish.format);
+  guard.lock();
+  if (!impl_->wish || impl_->wish->image != wish.image || impl_->wish->format != wish.format) return;
+  impl_->wish->loop = loop;
+  impl_->Ask(Impl::Change::InPlace);
+}
+
+void LoopPlayer::SetChannels(OutputChannels channels) {
+  if (!impl_->connection.IsRunning()) return;
+  std::unique_lock guard(impl_->connection);
+  if (channels == impl_->channels) return;
+  impl_->channels = channels;
+  if (!impl_->wish || !impl_->stream) return;
+  impl_->resumePlace = true;
+  impl_->Ask(Impl::Change::Handover);
 }
 
 void LoopPlayer::SetVolumeLevel(std::uint16_t level) {

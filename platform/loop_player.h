@@ -2,11 +2,13 @@
 // Loops the in-memory WAV image through the sound server (PulseAudio, or
 // PipeWire through its PulseAudio interface).  Qt-free.
 //
-// It reads the image live, chunk by chunk under the image's own lock, and
+// It keeps its own copy of the loop, read from the image when told to, and
 // keeps a generous buffer queued at the server so that a stall of the machine
-// does not run it dry; when the samples are rewritten in place, what is queued
-// but not yet heard is rewritten from the server's read position, so the
-// change is heard at the output's own latency.  A missing or lost server, or a
+// does not run it dry.  Every change (a new loop, new samples, a stop) is
+// written over what is queued from the server's read position, so it is heard
+// at the output's own latency, and ramped there: the old signal fades out
+// over at most 5 ms and the new loop follows bit-exact.  One stream serves
+// every change of the same rate and channels.  A missing or lost server, or a
 // removed output device, is normal: the wanted loop starts again by itself.
 #include <chrono>
 #include <cstdint>
@@ -23,16 +25,22 @@ public:
   LoopPlayer(const LoopPlayer&) = delete;
   LoopPlayer& operator=(const LoopPlayer&) = delete;
 
-  // Starts looping the image from its first sample, replacing whatever plays.
-  // Format and extent come from the image's header at this moment.  Returns at
-  // once; never blocks on the server.
+  // Starts looping the image from its first sample, replacing whatever plays
+  // after a fade-out; a loop of another rate gets a new stream.  Format and
+  // extent come from the image's header at this moment, the samples are
+  // copied now.  Returns at once; never blocks on the server.
   void PlayLoop(const LoopImage& image) override;
 
-  // Ends whatever plays; does nothing when nothing plays.  When it returns,
-  // the player no longer reads the image.
+  // Fades out whatever plays and then ends its stream; does nothing when
+  // nothing plays.  When it returns, the player no longer reads the image.
   void Stop() override;
 
+  // Copies the loop's samples again (same format and length).
   void SamplesRewritten() override;
+  void Silence() override;
+  // Left or right: a two-channel stream replaces the mono one (and back),
+  // taking the loop up where the old stream faded out.
+  void SetChannels(OutputChannels channels) override;
   void SetVolumeLevel(std::uint16_t level) override;
   std::optional<std::uint16_t> ReadVolumeLevel() override;
 

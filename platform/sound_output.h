@@ -5,18 +5,27 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/output_channels.h"
+
 class LoopImage;
 
 class SoundOutput {
 public:
   virtual ~SoundOutput() = default;
-  // Starts looping the image from its first sample, replacing whatever plays.
+  // Starts looping the image from its first sample, replacing whatever plays
+  // (what plays fades out first, without a click).
   virtual void PlayLoop(const LoopImage& image) = 0;
-  // Ends whatever plays; afterwards the image is no longer read.
+  // Ends whatever plays, with a fade-out; afterwards the image is no longer
+  // read.
   virtual void Stop() = 0;
-  // The samples of the loop were rewritten in place: what is queued but not
-  // yet heard is rewritten too, so the change is heard at once.
+  // The samples of the loop were rewritten in place: the new ones are heard
+  // at once, crossfaded at the place of the loop that plays.
   virtual void SamplesRewritten() {}
+  // Fades out what plays and stays silent until the next PlayLoop.
+  virtual void Silence() {}
+  // The output channels that carry the loop; a change is heard at once, at
+  // the place of the loop that plays.
+  virtual void SetChannels(OutputChannels) {}
 
   // The playback volume of the player's own stream, as a channel level
   // 0..65535 on every channel.  Applied to the stream that plays and kept for

@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "platform/edit.h"
 #include "platform/int_text_qt.h"
+#include "platform/sound_output.h"
 #include "platform/up_down.h"
 #include "synth/core/dual_sine.h"
 
@@ -24,14 +25,16 @@ std::optional<std::int32_t> TypedFrequency(const Edit* edit, std::int32_t sample
 }  // namespace
 
 // Both entries are checked, each refusal is reported, and the focus ends on
-// the last wrong entry.
+// the last wrong entry.  While a message says what is wrong, the loop is
+// silent; the rebuild that asked plays it again.
 TForm1::PageSignal TForm1::DualSinePageSignal() {
   const std::optional<std::int32_t> first = TypedFrequency(Edit1, SampleRate);
+  const std::optional<std::int32_t> second = TypedFrequency(Edit2, SampleRate);
+  if ((!first || !second) && isLooping()) player_.Silence();
   if (!first) {
     ShowWrongValue(Edit1->text());
     Edit1->setFocus();
   }
-  const std::optional<std::int32_t> second = TypedFrequency(Edit2, SampleRate);
   if (!second) {
     ShowWrongValue(Edit2->text());
     Edit2->setFocus();

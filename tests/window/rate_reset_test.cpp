@@ -81,7 +81,7 @@ TEST_F(RateResetTest, EachRateItemMarksItselfWritesTheHeaderAndRebuilds) {
     EXPECT_EQ(HeaderRate(), std::uint32_t(rate));
     EXPECT_EQ(HeaderByteRate(), std::uint32_t(2 * rate));
     // The same rate again still rebuilds and restarts.
-    EXPECT_EQ(player.Sequence(), "stop play") << rate;
+    EXPECT_EQ(player.Sequence(), "play") << rate;
     EXPECT_EQ(player.calls.back().dataLength, std::uint32_t(2 * rate));
     EXPECT_EQ(form->freqMin(), 20);
     EXPECT_EQ(form->freqMax(), 20000);
@@ -139,7 +139,7 @@ TEST_F(RateResetTest, ResetFromTheStartValuesRebuildsOnlyAtTheEnd) {
     if (page == 0) StartLooping();
     player.Clear();
     Reset();
-    EXPECT_EQ(player.Sequence(), "stop play") << "page " << page;
+    EXPECT_EQ(player.Sequence(), "play") << "page " << page;
     EXPECT_EQ(form->PageControl1->currentIndex(), page);
     EXPECT_TRUE(form->isLooping());
   }
@@ -173,9 +173,9 @@ TEST_F(RateResetTest, ResetOnTheNoisePageRebuildsWhiteNoiseAtTheOldRateFirst) {
   StartLooping();
 
   Reset();
-  ASSERT_EQ(player.Sequence(), "stop play stop play");
-  const auto& whiteFirst = player.calls[1];
-  const auto& atNewRate = player.calls[3];
+  ASSERT_EQ(player.Sequence(), "play play");
+  const auto& whiteFirst = player.calls[0];
+  const auto& atNewRate = player.calls[1];
   EXPECT_EQ(whiteFirst.sampleRate, 96000u);
   EXPECT_EQ(whiteFirst.dataLength, 192000u);
   EXPECT_EQ(whiteFirst.head, WhiteNoiseHead());
@@ -214,7 +214,7 @@ TEST_P(ResetSquare, RebuildsAsTheSpinEditsAndTheTieChange) {
 
   Reset();
   EXPECT_EQ(Rebuilds(), c.rebuilds);
-  EXPECT_EQ(player.calls.size(), 2 * c.rebuilds.size()) << player.Sequence();
+  EXPECT_EQ(player.calls.size(), c.rebuilds.size()) << player.Sequence();
   EXPECT_EQ(form->SpinEdit1->Value(), 100);
   EXPECT_EQ(form->SpinEdit2->Value(), 100);
   EXPECT_TRUE(form->CheckBox1->isChecked());

@@ -23,7 +23,7 @@
 #include "platform/up_down.h"
 #include "tests/support/fake_dialogs.h"
 
-// Remembers every Stop and PlayLoop, with the data length, the sample rate and
+// Remembers every Stop, Silence and PlayLoop, with the data length, the sample rate and
 // the first samples the image held at that moment.
 class RecordingPlayer final : public SoundOutput {
 public:
@@ -32,6 +32,7 @@ public:
     std::uint32_t dataLength;
     std::vector<std::int16_t> head;
     std::uint32_t sampleRate = 0;
+    bool silence = false;
   };
 
   void PlayLoop(const LoopImage& loop) override {
@@ -44,16 +45,23 @@ public:
     playing = false;
     if (onStop) onStop();
   }
-  // "stop play stop ..." since the last Clear().
+  void Silence() override {
+    calls.push_back({false, 0, {}, 0, true});
+    playing = false;
+  }
+  void SetChannels(OutputChannels c) override { channels = c; }
+  // "play silence stop ..." since the last Clear().
   std::string Sequence() const {
     std::string s;
-    for (const Call& c : calls) s += (s.empty() ? "" : " ") + std::string(c.play ? "play" : "stop");
+    for (const Call& c : calls)
+      s += (s.empty() ? "" : " ") + std::string(c.play ? "play" : c.silence ? "silence" : "stop");
     return s;
   }
   void Clear() { calls.clear(); }
 
   std::vector<Call> calls;
   bool playing = false;
+  OutputChannels channels = OutputChannels::Both;
   std::function<void()> onStop;
 
 private:

@@ -134,9 +134,9 @@ TEST_P(PageChange, RebuildsSilentlyAndRestartsWhileLooping) {
   ClickSpeaker();
   player.Clear();
   ClickTab(c.page);
-  ASSERT_EQ(player.Sequence(), "stop play");
-  EXPECT_EQ(player.calls[1].dataLength, c.dataLength);
-  EXPECT_EQ(player.calls[1].head, Head(expected));
+  ASSERT_EQ(player.Sequence(), "play");
+  EXPECT_EQ(player.calls[0].dataLength, c.dataLength);
+  EXPECT_EQ(player.calls[0].head, Head(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, PageChange, ::testing::Range(0, 5));
@@ -150,7 +150,7 @@ TEST_F(WindowTest, RadioButtonsRebuildOnlyWhenTheyBecomeChecked) {
   EXPECT_TRUE(form->RadioButton1->isChecked());
 
   ClickWidget(form->RadioButton2);
-  EXPECT_EQ(player.Sequence(), "stop play");
+  EXPECT_EQ(player.Sequence(), "play");
   EXPECT_EQ(Samples(96000), Expected(96000, [](auto s) { synth::FillPinkNoise(s); }));
   ClickWidget(form->RadioButton3);
   EXPECT_TRUE(form->RadioButton3->isChecked());
@@ -184,7 +184,7 @@ TEST_F(DualSinePage, OkBuildsTheMixOfTheTwoEntriesAndTheRatio) {
   EXPECT_EQ(form->Label6->text(), "5:1");
   EXPECT_EQ(Samples(48000), before) << "the ratio takes effect with the next rebuild";
   Ok();
-  EXPECT_EQ(player.Sequence(), "stop play");
+  EXPECT_EQ(player.Sequence(), "play");
   EXPECT_EQ(Samples(48000), Expected(48000, [](auto s) { synth::FillDualSine(s, 440, 24000, 5, 48000); }));
   EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -199,7 +199,7 @@ TEST_F(DualSinePage, OneWrongEntryIsReportedAndTheSamplesStay) {
   EXPECT_TRUE(stoppedDuringMessage);
   EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
   EXPECT_EQ(Samples(48000), before);
-  EXPECT_EQ(player.Sequence(), "stop play") << "the previous samples loop again";
+  EXPECT_EQ(player.Sequence(), "silence play") << "the previous samples loop again";
 }
 
 TEST_F(DualSinePage, TwoWrongEntriesGiveTwoMessagesAndTheFocusEndsInEdit2) {

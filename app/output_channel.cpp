@@ -1,0 +1,12 @@
+// The "Csatorna" choice: both channels (a mono stream), or the loop on the
+// left or the right channel only.  The player switches at once, at the place
+// of the loop that plays; the reset leaves the choice alone.
+#include <QAction>
+
+#include "app/form1.h"
+#include "platform/sound_output.h"
+
+void TForm1::ChooseChannels(QAction* item, OutputChannels channels) {
+  item->setChecked(true);
+  player_.SetChannels(channels);
+}
