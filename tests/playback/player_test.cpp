@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/wave_image.h"
+#include "platform/loop_transition.h"
+#include "tools/recording/change_analysis.h"
 #include "tools/recording/loop_match.h"
 #include "tools/recording/monitor_recorder.h"
 #include "tests/support/server_outage.h"
@@ -170,11 +172,15 @@ TEST_F(PlayerTest, RewrittenSamplesAreHeardWithoutARestart) {
     return CheckHeard(findA_, recording, from, [&](const LoopFound& before) {
       const std::size_t switchAt = before.start + before.length;
       EXPECT_LT(switchAt, recording.size()) << "the rewrite was not heard";
-      // The new samples go on from the loop index the old ones had reached.
-      const std::size_t phase = (before.phase + before.length) % kLoopSamples;
-      const std::size_t after = MatchingRun(recording, switchAt, loopB_, phase);
-      EXPECT_EQ(switchAt + after, recording.size());
-      EXPECT_GT(after, kLoopSamples);
+      // After a crossfade of at most 5 ms the new samples go on from the loop
+      // index the old ones had reached.
+      const auto heard = FindChange(recording, from, loopA_, loopB_, false, kRate / 100);
+      ASSERT_TRUE(heard) << "the new samples were not heard";
+      EXPECT_LE(heard->newStart - heard->oldEnd, RampLength(kRate));
+      const std::size_t phase = (before.phase + before.length + heard->newStart - heard->oldEnd) % kLoopSamples;
+      EXPECT_EQ(heard->newPhase, phase);
+      EXPECT_EQ(heard->newStart + heard->newLength, recording.size());
+      EXPECT_GT(heard->newLength, kLoopSamples);
     });
   });
 }
@@ -207,8 +213,8 @@ TEST_F(PlayerTest, StopEndsTheSound) {
   WaitForStream(player);
   Record(300ms);
   player.Stop();
-  EXPECT_FALSE(player.IsStreaming());
   const std::size_t stoppedAt = recorder_->Count();
+  EXPECT_TRUE(WaitUntil([&] { return !player.IsStreaming(); }, 1s)) << "the stream outlives its fade-out";
   Record(500ms);
   player.Stop();
 
@@ -233,14 +239,14 @@ TEST_F(PlayerTest, AnInvalidHeaderStopsTheLoopAndPlaysNothing) {
   EXPECT_FALSE(player.IsStreaming());
 }
 
-// Checks that every sound from `from` on is made of whole samples of loop a or
-// loop b, each at the loop index that runs on through that stretch of sound
-// (an underrun breaks the sound and may move the index).  Returns how many
-// samples it checked.
-std::size_t ExpectOnlyWholeSamples(const LoopFinder& findA, const LoopFinder& findB,
-                                   const std::vector<std::int16_t>& a,
-                                   const std::vector<std::int16_t>& b,
-                                   const std::vector<std::int16_t>& recording, std::size_t from) {
+// Checks that every sound from `from` on is loop a, loop b or a crossfade of
+// the two at the same loop index: between a[k] and b[k], at the index that
+// runs on through that stretch of sound (an underrun breaks the sound and may
+// move the index).  A sample torn between two rewrites, or a crossfade at the
+// wrong place, falls outside.  Returns how many samples it checked.
+std::size_t ExpectOnlyMixesOfTheTwo(const LoopFinder& findA, const LoopFinder& findB,
+                                    const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b,
+                                    const std::vector<std::int16_t>& recording, std::size_t from) {
   std::size_t checked = 0;
   std::size_t foreign = 0;
   for (std::size_t begin = FirstSound(recording, from); begin < recording.size();) {
@@ -252,13 +258,14 @@ std::size_t ExpectOnlyWholeSamples(const LoopFinder& findA, const LoopFinder& fi
       const std::size_t phase = (found->phase + a.size() - (found->start - begin) % a.size());
       for (std::size_t i = begin; i < end; ++i) {
         const std::size_t k = (phase + i - begin) % a.size();
-        if (recording[i] != a[k] && recording[i] != b[k]) ++foreign;
+        // One step of rounding either way.
+        if (recording[i] < std::min(a[k], b[k]) - 1 || recording[i] > std::max(a[k], b[k]) + 1) ++foreign;
       }
       checked += end - begin;
     }
     begin = FirstSound(recording, end);
   }
-  EXPECT_EQ(foreign, 0u) << "samples heard that are in neither loop";
+  EXPECT_EQ(foreign, 0u) << "samples heard that are neither loop nor a mix of the two";
   return checked;
 }
 
@@ -287,7 +294,7 @@ TEST_F(PlayerTest, RewritingOverAndOverWhilePlaying) {
   player.Stop();
 
   const auto recording = recorder_->Samples();
-  EXPECT_GT(ExpectOnlyWholeSamples(findA_, findB_, loopA_, loopB_, recording, from), kRate / 4);
+  EXPECT_GT(ExpectOnlyMixesOfTheTwo(findA_, findB_, loopA_, loopB_, recording, from), kRate / 4);
 }
 
 TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
