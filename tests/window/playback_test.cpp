@@ -16,6 +16,7 @@
 
 #include "platform/click_label.h"
 #include "platform/loop_player.h"
+#include "platform/loop_transition.h"
 #include "platform/scroll_bar.h"
 #include "synth/core/noise.h"
 #include "synth/core/sine.h"
@@ -73,17 +74,20 @@ std::size_t LongestRun(const std::vector<std::int16_t>& recording, std::size_t f
   return runs.empty() ? 0 : runs.front().length;
 }
 
-// How long the new loop plays on from where the old one stopped, at the loop
-// index the old one had reached: a stream that was not restarted goes on
-// counting, so the rewritten samples follow without a gap.
+// How long the new loop plays on from where the old one stopped, after a
+// crossfade of at most 5 ms, at the loop index the old one had reached: a
+// stream that was not restarted goes on counting, so the rewritten samples
+// follow without a gap.
 std::size_t ContinuedRun(const std::vector<std::int16_t>& recording, std::size_t from,
                          const std::vector<std::int16_t>& before,
                          const std::vector<std::int16_t>& after) {
   std::size_t best = 0;
   for (const Run& run : LongestRuns(recording, from, before)) {
     const std::size_t end = run.start + run.length;
-    const std::size_t phase = (run.phase + run.length) % after.size();
-    best = std::max(best, TimelineRun(recording, end, after, phase));
+    for (std::size_t ramp = 0; ramp <= RampLength(kRate); ++ramp) {
+      const std::size_t phase = (run.phase + run.length + ramp) % after.size();
+      best = std::max(best, TimelineRun(recording, end + ramp, after, phase));
+    }
   }
   return best;
 }

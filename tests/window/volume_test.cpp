@@ -136,15 +136,25 @@ TEST_F(VolumeTest, AChangeMadeElsewhereShowsWhenTheWindowIsActiveAgain) {
   }
 }
 
+// A page change keeps the stream; a new rate and the speaker pressed again
+// once the old stream has gone open new ones.
 TEST_F(VolumeTest, TheLevelOutlivesPageRateAndSpeakerChanges) {
   form->ScrollBar2->setValue(100);
   const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(100));
   Speaker();
   EXPECT_EQ(StreamVolumeBecomes(volume), volume);
+  const int first = StreamIndex();
+  form->PageControl1->setCurrentIndex(1);
+  QTest::qWait(300);
+  EXPECT_EQ(StreamIndex(), first) << "page";
   const std::pair<const char*, std::function<void()>> restarts[] = {
-      {"page", [&] { form->PageControl1->setCurrentIndex(1); }},
       {"rate", [&] { form->N44100Hz1Click(); }},
-      {"speaker", [&] { Speaker(); Speaker(); }},
+      {"speaker",
+       [&] {
+         Speaker();
+         ASSERT_TRUE(WaitUntil([&] { return StreamIndex() < 0; }));
+         Speaker();
+       }},
   };
   for (const auto& [what, restart] : restarts) {
     const int before = StreamIndex();
