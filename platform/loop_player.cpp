@@ -38,6 +38,10 @@ constexpr pa_usec_t kLargestRequest = 800 * PA_USEC_PER_MSEC;
 // tried again this often, and at once when a device appears.
 constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
 
+// How far past the server's read position a change starts.  The server reads
+// the queue in blocks while the rewrite is on its way; a ramp written closer
+// may be read half old, half new, which is a click.
+constexpr pa_usec_t kChangeLead = 10 * PA_USEC_PER_MSEC;
 // A stream that is replaced or stopped plays its fade-out first: the sink's
 // share, the ramp and a margin for the server to act on the rewrite.
 constexpr pa_usec_t kRetireDelay = 100 * PA_USEC_PER_MSEC;
@@ -293,9 +297,10 @@ void LoopPlayer::Impl::RequestRewrite() {
   Forget(op);
 }
 
-// Rewrites what is queued from the server's read position on.  The server
-// takes a write behind its read position as a rewind of the output, so only
-// what the device already holds is heard unchanged.
+// Rewrites what is queued from the server's read position on, with a change
+// that waits applied a little past it (kChangeLead).  The server takes a write
+// behind its read position as a rewind of the output, so only what the device
+// already holds is heard unchanged.
 void LoopPlayer::Impl::Rewrite(pa_stream* s) {
   const pa_timing_info* timing = pa_stream_get_timing_info(s);
   if (!timing || timing->read_index_corrupt) return;
@@ -303,7 +308,13 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
   std::int64_t from = std::max<std::int64_t>(timing->read_index, 0);
   from -= from % static_cast<std::int64_t>(frameSize);
   // After an underrun nothing is queued: the change starts with the next write.
-  if (pending) ApplyChange(s, std::min(from, writeIndex) / static_cast<std::int64_t>(frameSize));
+  const auto lead = static_cast<std::int64_t>(pa_usec_to_bytes(kChangeLead, pa_stream_get_sample_spec(s)));
+  if (pending) {
+    const std::int64_t read = from;
+    from = std::min(from + lead, writeIndex);
+    ApplyChange(s, from / static_cast<std::int64_t>(frameSize));
+    program = program.Pruned(read / static_cast<std::int64_t>(frameSize));
+  }
   if (from < writeIndex) Write(s, from, static_cast<std::size_t>(writeIndex - from));
   if (retiring.get() == s) {
     // Its fade is queued: it plays that out, and nothing more is written.

@@ -35,12 +35,19 @@ LoopProgram LoopProgram::Start(LoopSamples loop, std::int64_t start, std::size_t
 }
 
 void LoopProgram::Render(std::int64_t from, std::span<std::int16_t> out) const {
+  if (from < start_) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(start_ - from, static_cast<std::int64_t>(out.size())));
+    if (before_)
+      before_->Render(from, out.first(n));
+    else
+      std::fill_n(out.begin(), n, std::int16_t{0});
+    out = out.subspan(n);
+    from += static_cast<std::int64_t>(n);
+  }
   const std::int64_t steady = SteadyFrom();
   for (std::size_t i = 0; i < out.size(); ++i) {
     const std::int64_t s = from + static_cast<std::int64_t>(i);
-    if (s < start_) {
-      out[i] = 0;
-    } else if (s < steady) {
+    if (s < steady) {
       out[i] = lead_[static_cast<std::size_t>(s - start_)];
     } else if (!loop_) {
       std::fill(out.begin() + static_cast<std::ptrdiff_t>(i), out.end(), std::int16_t{0});
@@ -60,9 +67,25 @@ void LoopProgram::Render(std::int64_t from, std::span<std::int16_t> out) const {
   }
 }
 
+LoopProgram LoopProgram::Pruned(std::int64_t from) const {
+  LoopProgram p = *this;
+  if (from >= start_)
+    p.before_.reset();
+  else if (before_)
+    p.before_ = std::make_shared<const LoopProgram>(before_->Pruned(from));
+  return p;
+}
+
+LoopProgram LoopProgram::Changed(std::int64_t at) const {
+  LoopProgram p(at);
+  p.before_ = std::make_shared<const LoopProgram>(*this);
+  return p;
+}
+
 LoopProgram LoopProgram::ChangeSignal(std::int64_t at, LoopSamples loop, std::size_t ramp) const {
   if (!loop || loop->empty()) return FadeOut(at, ramp);
-  LoopProgram p = Start(loop, at);
+  LoopProgram p = Changed(at);
+  p.loop_ = loop;
   if (SilentFrom(at) || ramp == 0) return p;
   std::vector<std::int16_t> old(ramp);
   Render(at, old);
@@ -79,7 +102,9 @@ LoopProgram LoopProgram::ChangeSignal(std::int64_t at, LoopSamples loop, std::si
 LoopProgram LoopProgram::ChangeInPlace(std::int64_t at, LoopSamples loop, std::size_t ramp) const {
   const std::optional<std::size_t> place = LoopOffsetAt(at);
   if (!place || !loop || loop->size() != loop_->size()) return ChangeSignal(at, std::move(loop), ramp);
-  LoopProgram p = Start(loop, at, *place + ramp);
+  LoopProgram p = Changed(at);
+  p.loop_ = loop;
+  p.offset_ = (*place + ramp) % loop->size();
   std::vector<std::int16_t> old(ramp);
   Render(at, old);
   p.lead_.resize(ramp);
@@ -89,7 +114,7 @@ LoopProgram LoopProgram::ChangeInPlace(std::int64_t at, LoopSamples loop, std::s
 }
 
 LoopProgram LoopProgram::FadeOut(std::int64_t at, std::size_t ramp) const {
-  LoopProgram p(at);
+  LoopProgram p = Changed(at);
   if (SilentFrom(at)) return p;
   p.lead_.resize(ramp);
   Render(at, p.lead_);
@@ -107,12 +132,14 @@ LoopProgram LoopProgram::FadeIn(LoopSamples loop, std::int64_t start, std::size_
 }
 
 std::optional<std::size_t> LoopProgram::LoopOffsetAt(std::int64_t at) const {
+  if (at < start_ && before_) return before_->LoopOffsetAt(at);
   if (!loop_) return std::nullopt;
   return Wrap(static_cast<std::int64_t>(offset_) + (at - SteadyFrom()), loop_->size());
 }
 
 bool LoopProgram::SilentFrom(std::int64_t at) const {
   if (loop_) return false;
+  if (at < start_ && before_ && !before_->SilentFrom(at)) return false;
   const std::int64_t steady = SteadyFrom();
   for (std::int64_t s = std::max(at, start_); s < steady; ++s)
     if (lead_[static_cast<std::size_t>(s - start_)] != 0) return false;

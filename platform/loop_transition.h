@@ -30,8 +30,12 @@ public:
   // plays, with no ramp (the first samples are the signal's own).
   static LoopProgram Start(LoopSamples loop, std::int64_t start, std::size_t offset = 0);
 
-  // Mono samples from stream sample `from` on.
+  // Mono samples from stream sample `from` on.  Before the stream sample a
+  // change starts at, what played before the change.
   void Render(std::int64_t from, std::span<std::int16_t> out) const;
+  // The same program without what plays before stream sample `from`, which
+  // will not be rendered again (the server has read past it).
+  LoopProgram Pruned(std::int64_t from) const;
 
   // A new signal at stream sample `at`: this program fades out over `ramp`
   // samples while the new loop's last `ramp` samples fade in, so that the new
@@ -58,7 +62,12 @@ public:
   const LoopSamples& Loop() const { return loop_; }
 
 private:
+  // A change may start before the ramp of the one it replaces, and an
+  // earlier change may start after a later one: each keeps what it changed.
+  LoopProgram Changed(std::int64_t at) const;
+
   std::int64_t start_;
+  std::shared_ptr<const LoopProgram> before_;  // what plays before start_
   std::vector<std::int16_t> lead_;  // the ramp, from start_
   LoopSamples loop_;                 // null: silence after the lead
   std::size_t offset_ = 0;           // loop index at start_ + lead_.size()

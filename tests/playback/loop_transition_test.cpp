@@ -23,12 +23,6 @@ LoopSamples Loop(const synth::Signal& signal, std::uint32_t rate = kRate) {
   return std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
 }
 
-// The largest step a change may take, next to the largest step of either loop.
-// The loops sample their wave at some phases only; a mix of the two samples
-// it at others, so a step may come out a few steps of 16 bits larger than any
-// in the loops themselves.
-int StepLimit(int ownStep) { return ownStep + ownStep / 256 + 1; }
-
 // A zero crossing may round one or two samples of a ramp to zero; a longer
 // run is a gap.
 constexpr std::size_t kZeroCrossing = 2;
@@ -80,7 +74,7 @@ TEST_P(SignalChange, RampsIntoTheNewLoopFromItsFirstSample) {
       before.insert(before.end(), after.begin(), after.end());
       return before;
     }();
-    EXPECT_LE(LargestStep(heard), StepLimit(ownStep));
+    EXPECT_LE(LargestStep(heard), AllowedStep(ownStep));
     EXPECT_LE(LongestZeroRun(std::span(heard).subspan(window - 1, ramp + 2)), std::max(ownZeros, kZeroCrossing));
     EXPECT_EQ(std::vector(heard.begin() + static_cast<std::ptrdiff_t>(window + ramp), heard.end()),
               Looped(*newLoop, 0, newLoop->size() + window));
@@ -131,7 +125,7 @@ TEST_P(FrequencyChange, CrossfadesAtThePlaceHeardAndGoesOnBitExact) {
     std::vector<std::int16_t> heard = Render(old, at - 100, 100);
     const std::vector<std::int16_t> after = Render(next, at, ramp + 1000);
     heard.insert(heard.end(), after.begin(), after.end());
-    EXPECT_LE(LargestStep(heard), StepLimit(ownStep));
+    EXPECT_LE(LargestStep(heard), AllowedStep(ownStep));
     EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()),
               Looped(*newLoop, (place + ramp) % newLoop->size(), 1000));
     EXPECT_EQ(next.LoopOffsetAt(at), place);
@@ -196,6 +190,24 @@ TEST(LoopProgram, AChangeDuringARampStartsFromTheRampItself) {
   heard.insert(heard.end(), after.begin(), after.end());
   EXPECT_LE(LargestStep(heard), std::max(LargestLoopStep(*white), LargestLoopStep(*square)));
   EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()), Looped(*square, 0, 400));
+}
+
+// The server's read position may be behind a change not yet heard: the next
+// change then starts before it, and ramps from what played before it.
+TEST(LoopProgram, AChangeBeforeTheLastOneRampsFromWhatPlayedBefore) {
+  const LoopSamples sine = Loop(kSine1000);
+  const LoopSamples white = Loop(kWhite);
+  const LoopSamples square = Loop(synth::SquareSignal{100, 100});
+  const std::size_t ramp = RampLength(kRate);
+  const LoopProgram first = LoopProgram::Start(sine, 0).ChangeSignal(1000, white, ramp);
+  EXPECT_EQ(Render(first, 0, 1000), Looped(*sine, 0, 1000));
+  const LoopProgram second = first.ChangeSignal(900, square, ramp);
+  std::vector<std::int16_t> heard = Render(first, 0, 900);
+  const std::vector<std::int16_t> after = Render(second, 900, ramp + 400);
+  heard.insert(heard.end(), after.begin(), after.end());
+  EXPECT_LE(LargestStep(heard), std::max(LargestLoopStep(*sine), LargestLoopStep(*square)));
+  EXPECT_LE(LongestZeroRun(heard), kZeroCrossing);
+  EXPECT_EQ(Render(second.Pruned(950), 950, ramp + 400), Render(second, 950, ramp + 400));
 }
 
 // A stream that takes over where another left the loop (another channel

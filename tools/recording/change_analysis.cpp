@@ -11,14 +11,38 @@ namespace {
 // A run this long at the new loop's first sample is the loop, not chance.
 constexpr std::size_t kFirstSampleProbe = 64;
 
-std::size_t FirstSampleAt(std::span<const std::int16_t> recording, std::size_t from,
+// The new loop's first sample may equal what the old one played there (both
+// silent before an impulse, both high in a square), so the old loop's run may
+// end a little after it: the search starts `window` before the old run's end
+// and takes the first start whose run goes on past that end.
+std::size_t FirstSampleAt(std::span<const std::int16_t> recording, std::size_t oldEnd, std::size_t window,
                           std::span<const std::int16_t> loop) {
-  for (std::size_t j = from; j < recording.size(); ++j) {
+  for (std::size_t j = oldEnd > window ? oldEnd - window : 0; j < recording.size(); ++j) {
     if (recording[j] != loop[0]) continue;
-    const std::size_t need = std::min(kFirstSampleProbe, recording.size() - j);
+    const std::size_t past = j < oldEnd ? oldEnd - j : 0;
+    const std::size_t need = std::min(past + kFirstSampleProbe, recording.size() - j);
     if (MatchingRun(recording, j, loop, 0) >= need) return j;
   }
   return recording.size();
+}
+
+// Where `loop` plays at or after `from`, and at which index: a loop with
+// repeats inside (a sine, a square) matches at several indexes first; the one
+// that runs on longest along the loop's timeline is the one playing.
+std::optional<LoopFound> LongestFound(std::span<const std::int16_t> recording, std::size_t from,
+                                      std::span<const std::int16_t> loop) {
+  auto found = LoopFinder(loop).Find(recording, from);
+  if (!found) return std::nullopt;
+  found->length = 0;
+  for (std::size_t k = 0; k < loop.size(); ++k) {
+    if (loop[k] != recording[found->start]) continue;
+    const std::size_t length = TimelineRun(recording, found->start, loop, k);
+    if (length > found->length) {
+      found->phase = k;
+      found->length = length;
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -56,16 +80,16 @@ std::optional<ChangeHeard> FindChange(std::span<const std::int16_t> recording, s
                                       std::span<const std::int16_t> newLoop, bool fromFirstSample,
                                       std::size_t window) {
   if (oldLoop.empty() || newLoop.empty()) return std::nullopt;
-  const auto old = LoopFinder(oldLoop).Find(recording, from);
+  const auto old = LongestFound(recording, from, oldLoop);
   if (!old) return std::nullopt;
   ChangeHeard heard{};
-  heard.oldEnd = old->start + TimelineRun(recording, old->start, oldLoop, old->phase);
+  heard.oldEnd = old->start + old->length;
   if (fromFirstSample) {
-    heard.newStart = FirstSampleAt(recording, heard.oldEnd, newLoop);
+    heard.newStart = FirstSampleAt(recording, heard.oldEnd, window, newLoop);
     if (heard.newStart == recording.size()) return std::nullopt;
     heard.newPhase = 0;
   } else {
-    const auto found = LoopFinder(newLoop).Find(recording, heard.oldEnd);
+    const auto found = LongestFound(recording, heard.oldEnd, newLoop);
     if (!found) return std::nullopt;
     heard.newStart = found->start;
     heard.newPhase = found->phase;
@@ -74,6 +98,8 @@ std::optional<ChangeHeard> FindChange(std::span<const std::int16_t> recording, s
   const std::size_t begin = heard.oldEnd > window ? heard.oldEnd - window : 0;
   const std::size_t end = std::min(recording.size(), heard.newStart + window);
   heard.stepAtChange = LargestStep(recording.subspan(begin, end - begin));
+  // A new loop that starts as the old one goes on ends the old one there.
+  heard.oldEnd = std::min(heard.oldEnd, heard.newStart);
   heard.zeroRun = LongestZeroRun(recording.subspan(heard.oldEnd, heard.newStart - heard.oldEnd));
   return heard;
 }

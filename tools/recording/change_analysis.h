@@ -14,6 +14,12 @@ int LargestStep(std::span<const std::int16_t> samples);
 // The same for a loop played over and over: the step from its last sample
 // back to its first counts too.
 int LargestLoopStep(std::span<const std::int16_t> loop);
+// The largest step a change may take, given the larger of the two loops' own
+// largest steps.  The loops sample their wave at some phases only; a ramp
+// between them samples it at others, so a step may come out a few 16-bit
+// steps larger than any in the loops themselves.
+inline int AllowedStep(int ownStep) { return ownStep + ownStep / 256 + 1; }
+
 // Longest run of zero samples.
 std::size_t LongestZeroRun(std::span<const std::int16_t> samples);
 // The same for a loop played over and over.

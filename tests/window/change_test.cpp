@@ -1,0 +1,173 @@
+// Every kind of change a user makes while the loop plays, heard on the sink's
+// monitor: the old signal ramps into the new one on the same stream, with no
+// step larger than the loops' own, no stretch of zeros, and the new loop
+// bit-exact once the ramp is over.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/click_label.h"
+#include "platform/edit.h"
+#include "platform/loop_player.h"
+#include "platform/radio_button.h"
+#include "platform/scroll_bar.h"
+#include "platform/spin_edit.h"
+#include "synth/core/impulse.h"
+#include "synth/core/signals.h"
+#include "tests/support/sink_inputs.h"
+#include "tests/window/sound_window_fixture.h"
+#include "tools/recording/change_analysis.h"
+#include "tools/recording/loop_match.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::int16_t> Loop(const synth::Signal& signal) {
+  std::vector<std::int16_t> samples(synth::SignalDataLength(signal, 48000) / 2);
+  synth::FillSignal(samples, signal, 48000);
+  return samples;
+}
+
+// Sink inputs of the program at the server now.
+int KvintalaStreams() {
+  FILE* pipe = popen("pactl list sink-inputs 2>/dev/null", "r");
+  if (!pipe) return -1;
+  std::string text;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+  pclose(pipe);
+  int count = 0;
+  for (std::size_t at = 0; (at = text.find("application.name = \"Kvintala\"", at)) != std::string::npos; ++at)
+    ++count;
+  return count;
+}
+
+struct ChangeKind {
+  std::string name;
+  std::function<void(TForm1&)> before;  // the window's state before the speaker
+  synth::Signal from;
+  std::function<void(TForm1&)> change;
+  std::function<synth::Signal(TForm1&)> to;  // read after the change
+  bool inPlace;
+};
+
+const std::vector<ChangeKind>& Kinds() {
+  static const std::vector<ChangeKind> kinds{
+      {"Page", [](TForm1&) {}, synth::SineSignal{1000},
+       [](TForm1& f) { f.PageControl1->setCurrentIndex(1); },
+       [](TForm1&) { return synth::Signal{synth::NoiseSignal{synth::NoiseKind::White}}; }, false},
+      {"NoiseColour", [](TForm1& f) { f.PageControl1->setCurrentIndex(1); },
+       synth::NoiseSignal{synth::NoiseKind::White},
+       [](TForm1& f) { QTest::mouseClick(f.RadioButton2, Qt::LeftButton); },
+       [](TForm1&) { return synth::Signal{synth::NoiseSignal{synth::NoiseKind::Pink}}; }, false},
+      {"ImpulseSign", [](TForm1& f) { f.PageControl1->setCurrentIndex(3); },
+       synth::ImpulseSignal{synth::kPositivePeak},
+       [](TForm1& f) { QTest::mouseClick(f.RadioButton5, Qt::LeftButton); },
+       [](TForm1&) { return synth::Signal{synth::ImpulseSignal{synth::kNegativePeak}}; }, false},
+      {"SquareStep", [](TForm1& f) { f.PageControl1->setCurrentIndex(4); }, synth::SquareSignal{100, 100},
+       [](TForm1& f) { f.SpinEdit1->SetValue(101); },
+       [](TForm1&) { return synth::Signal{synth::SquareSignal{101, 101}}; }, false},
+      {"DualSineOk", [](TForm1& f) { f.PageControl1->setCurrentIndex(2); }, synth::DualSineSignal{60, 7000, 4},
+       [](TForm1& f) {
+         f.Edit2->setText("7001");
+         QTest::mouseClick(f.SpeedButton3, Qt::LeftButton);
+       },
+       [](TForm1&) { return synth::Signal{synth::DualSineSignal{60, 7001, 4}}; }, false},
+      {"FrequencyStep", [](TForm1&) {}, synth::SineSignal{1000},
+       [](TForm1& f) { QTest::keyClick(f.ScrollBar1, Qt::Key_Right); },
+       [](TForm1& f) { return synth::Signal{synth::SineSignal{f.Label1->text().toInt()}}; }, true},
+  };
+  return kinds;
+}
+
+class RecordedChange : public RecordedWindowTest, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(RecordedChange, RampsOnTheSameStreamIntoTheNewLoop) {
+  const ChangeKind& kind = Kinds()[GetParam()];
+  kind.before(*form);
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  Play(400ms);
+  const auto stream = KvintalaSinkInput();
+  ASSERT_TRUE(stream) << "no stream";
+  const std::size_t from = recorder->Count();
+  Play(150ms);
+  kind.change(*form);
+  const std::vector<std::int16_t> oldLoop = Loop(kind.from);
+  const std::vector<std::int16_t> newLoop = Loop(kind.to(*form));
+  Play(500ms);
+
+  const auto recording = recorder->Samples();
+  if (const char* dump = std::getenv("DUMP")) {
+    FILE* f = std::fopen((std::string(dump) + kind.name).c_str(), "wb");
+    std::fwrite(recording.data() + from, 2, recording.size() - from, f);
+    std::fclose(f);
+  }
+  const auto heard = FindChange(recording, from, oldLoop, newLoop, !kind.inPlace, kRate / 100);
+  ASSERT_TRUE(heard) << "the old loop and then the new one are not both in the recording";
+  const int ownStep = std::max(LargestLoopStep(oldLoop), LargestLoopStep(newLoop));
+  EXPECT_LE(heard->stepAtChange, AllowedStep(ownStep)) << "loops' own largest step " << ownStep;
+  const std::size_t ownZeros = std::max(LongestLoopZeroRun(oldLoop), LongestLoopZeroRun(newLoop));
+  EXPECT_LE(heard->zeroRun, std::max(kRate / 1000, ownZeros));
+  EXPECT_LE(heard->newStart - heard->oldEnd, kRate / 200) << "a ramp of at most 5 ms";
+  EXPECT_EQ(heard->newStart + heard->newLength, recording.size()) << "the new loop bit-exact to the end";
+  const auto after = KvintalaSinkInput();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->index, stream->index) << "the same stream";
+  EXPECT_EQ(KvintalaStreams(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RecordedChange, testing::Range<std::size_t>(0, Kinds().size()),
+                         [](const auto& c) { return Kinds()[c.param].name; });
+
+// Speaker off fades out and ends the stream; speaker on starts the loop with
+// its own samples, no fade-in (the first milliseconds of a new stream may be
+// missing from the recording, so what is heard first is checked whole).
+TEST_F(RecordedWindowTest, SpeakerOffFadesOutAndOnStartsFromTheFirstSample) {
+  const std::vector<std::int16_t> sine = Loop(synth::SineSignal{1000});
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  Play(400ms);
+  const std::size_t from = recorder->Count();
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  Play(300ms);
+  EXPECT_EQ(KvintalaStreams(), 0) << "the stream ends after its fade";
+  auto recording = recorder->Samples();
+  if (const char* dump = std::getenv("DUMP")) {
+    FILE* f = std::fopen(dump, "wb");
+    std::fwrite(recording.data() + from, 2, recording.size() - from, f);
+    std::fclose(f);
+  }
+  // The sine itself passes through zero: silence is a millisecond of zeros.
+  std::size_t silentFrom = from;
+  while (silentFrom < recording.size() &&
+         std::any_of(recording.begin() + static_cast<std::ptrdiff_t>(silentFrom),
+                     recording.begin() + static_cast<std::ptrdiff_t>(std::min(recording.size(), silentFrom + kRate / 1000)),
+                     [](std::int16_t v) { return v != 0; }))
+    silentFrom = FirstSilence(recording, silentFrom + 1);
+  ASSERT_LT(silentFrom, recording.size());
+  EXPECT_LE(LargestStep(std::span(recording).subspan(from)), AllowedStep(LargestLoopStep(sine)));
+  EXPECT_EQ(FirstSound(recording, silentFrom + kRate / 1000), recording.size()) << "silent after the fade";
+
+  form->PageControl1->setCurrentIndex(4);  // a square: its first sample tells the start
+  const std::vector<std::int16_t> square = Loop(synth::SquareSignal{100, 100});
+  const std::size_t onAt = recorder->Count();
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  Play(400ms);
+  recording = recorder->Samples();
+  const std::size_t start = FirstSound(recording, onAt);
+  ASSERT_LT(start, recording.size());
+  std::size_t longest = 0;
+  for (std::size_t phase = 0; phase < square.size(); ++phase)
+    longest = std::max(longest, MatchingRun(recording, start, square, phase));
+  EXPECT_EQ(longest, recording.size() - start) << "the loop's own samples from the first one heard";
+}
+
+}  // namespace
