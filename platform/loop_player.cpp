@@ -325,7 +325,7 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
   }
 }
 
-// A change the user asked for, written at the server's read position.  The
+// A change the user asked for, written just past the server's read position.  The
 // latest wins, but a new signal is not taken back by a crossfade in place
 // (the crossfade's samples are the new signal's), and a new stream is not
 // taken back by a change that a new stream carries anyway.

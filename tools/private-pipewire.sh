@@ -5,7 +5,8 @@
 #   tools/private-pipewire.sh stop DIR    stop its processes by the PIDs in DIR
 # Clients reach it with PULSE_SERVER=unix:DIR/pulse/native.  Sinks:
 # "kvintala_null" (48000 Hz, the default), "kvintala_null_44100",
-# "kvintala_null_96000"; mono, s16le.
+# "kvintala_null_96000"; mono, s16le; and "kvintala_null_stereo", 48000 Hz,
+# front left and right.
 set -euo pipefail
 cmd=${1:-}; dir=${2:-}
 [ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
@@ -59,6 +60,8 @@ load_sinks() {
   pactl load-module module-null-sink sink_name=kvintala_null rate=48000 format=s16le channels=1 >/dev/null
   pactl load-module module-null-sink sink_name=kvintala_null_44100 rate=44100 format=s16le channels=1 >/dev/null
   pactl load-module module-null-sink sink_name=kvintala_null_96000 rate=96000 format=s16le channels=1 >/dev/null
+  pactl load-module module-null-sink sink_name=kvintala_null_stereo rate=48000 format=s16le channels=2 \
+    channel_map=front-left,front-right >/dev/null
   # The sinks appear a moment after the modules load.
   for _ in $(seq 1 50); do
     pactl list short sinks | grep -q kvintala_null_96000 && break

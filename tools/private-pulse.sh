@@ -5,7 +5,8 @@
 # Clients reach it with PULSE_SERVER=unix:DIR/native.  The default sink is
 # "kvintala_null", 48000 Hz, mono, s16le; its monitor is "kvintala_null.monitor".
 # "kvintala_null_44100" and "kvintala_null_96000" play the other two rates
-# without resampling.
+# without resampling; "kvintala_null_stereo" (48000 Hz, front left and right)
+# tells the channels apart.
 set -euo pipefail
 cmd=${1:-}; dir=${2:-}
 [ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
@@ -22,6 +23,7 @@ start() {
       -L "module-null-sink sink_name=kvintala_null rate=48000 format=s16le channels=1" \
       -L "module-null-sink sink_name=kvintala_null_44100 rate=44100 format=s16le channels=1" \
       -L "module-null-sink sink_name=kvintala_null_96000 rate=96000 format=s16le channels=1" \
+      -L "module-null-sink sink_name=kvintala_null_stereo rate=48000 format=s16le channels=2 channel_map=front-left,front-right" \
       </dev/null >/dev/null 2>&1 &
   echo $! >"$dir/pid"
   for _ in $(seq 1 100); do

@@ -2,6 +2,7 @@
 // window.  Rebuilds are counted through the player: while the speaker is down,
 // every rebuild stops the loop and starts it again with the new image.
 #include <QAction>
+#include <QMenu>
 #include <QCheckBox>
 #include <QLabel>
 #include <QToolButton>
@@ -310,3 +311,44 @@ TEST_F(RateResetTest, StayOnTopSetBeforeTheWindowIsCreatedReachesIt) {
 }
 
 }  // namespace
+
+// The "Csatorna" submenu after the rate submenu: radio items, both channels
+// at start; a choice goes to the player at once without a rebuild, and the
+// reset leaves it alone.
+TEST_F(RateResetTest, ChannelChoiceGoesToThePlayerAndOutlivesTheReset) {
+  const QList<QAction*> settings = form->Belltsok1->actions();
+  const auto rate = settings.indexOf(form->Mintavtelifrekvencia1->menuAction());
+  ASSERT_GE(rate, 0);
+  ASSERT_LT(rate + 1, settings.size());
+  EXPECT_EQ(settings[rate + 1], form->Csatorna1->menuAction());
+  EXPECT_EQ(form->Csatorna1->title(), "Csatorna");
+  const std::vector<QAction*> items{form->Mindktcsatorna1, form->Balcsatorna1, form->Jobbcsatorna1};
+  const auto marks = [&] {
+    std::vector<bool> m;
+    for (QAction* item : items) m.push_back(item->isChecked());
+    return m;
+  };
+  EXPECT_EQ(items[0]->text(), "Mindkét csatorna");
+  EXPECT_EQ(items[1]->text(), "Bal csatorna");
+  EXPECT_EQ(items[2]->text(), "Jobb csatorna");
+  EXPECT_EQ(marks(), (std::vector<bool>{true, false, false}));
+
+  StartLooping();
+  const struct {
+    QAction* item;
+    OutputChannels channels;
+    std::vector<bool> marks;
+  } choices[] = {{form->Jobbcsatorna1, OutputChannels::Right, {false, false, true}},
+                 {form->Balcsatorna1, OutputChannels::Left, {false, true, false}},
+                 {form->Mindktcsatorna1, OutputChannels::Both, {true, false, false}},
+                 {form->Balcsatorna1, OutputChannels::Left, {false, true, false}}};
+  for (const auto& c : choices) {
+    c.item->trigger();
+    EXPECT_EQ(player.channels, c.channels) << c.item->text().toStdString();
+    EXPECT_EQ(marks(), c.marks) << c.item->text().toStdString();
+  }
+  EXPECT_EQ(player.Sequence(), "") << "no rebuild, no restart";
+  Reset();
+  EXPECT_EQ(marks(), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(player.channels, OutputChannels::Left);
+}

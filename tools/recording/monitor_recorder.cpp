@@ -24,8 +24,8 @@ bool SetTestSinkVolume(pa_volume_t volume) {
   return !TestSinkName().empty() && std::system(command.c_str()) == 0;
 }
 
-MonitorRecorder::MonitorRecorder(std::uint32_t rate, std::string sink)
-    : rate_(rate), sink_(sink.empty() ? TestSinkName() : std::move(sink)) {}
+MonitorRecorder::MonitorRecorder(std::uint32_t rate, std::string sink, std::uint8_t channels)
+    : rate_(rate), channels_(channels), sink_(sink.empty() ? TestSinkName() : std::move(sink)) {}
 
 MonitorRecorder::~MonitorRecorder() { Stop(); }
 
@@ -35,7 +35,7 @@ bool MonitorRecorder::Start() {
     return false;
   }
   const std::string source = sink_ + ".monitor";
-  const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, rate_, 1};
+  const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, rate_, channels_};
   // The default record fragment is 2 s, which would lose over a second at
   // the start.
   pa_buffer_attr attr;
@@ -44,8 +44,10 @@ bool MonitorRecorder::Start() {
   attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(
       std::chrono::duration_cast<std::chrono::microseconds>(kBlock).count(), &sampleSpec));
   int err = 0;
-  connection_ = pa_simple_new(nullptr, "Kvintala test recorder", PA_STREAM_RECORD, source.c_str(),
-                              "monitor", &sampleSpec, nullptr, &attr, &err);
+  pa_channel_map stereo;
+  pa_channel_map_init_stereo(&stereo);
+  connection_ = pa_simple_new(nullptr, "Kvintala test recorder", PA_STREAM_RECORD, source.c_str(), "monitor",
+                              &sampleSpec, channels_ == 2 ? &stereo : nullptr, &attr, &err);
   if (!connection_) {
     error_ = std::string("cannot record ") + source + ": " + pa_strerror(err);
     return false;
@@ -72,7 +74,7 @@ void MonitorRecorder::Stop() {
 }
 
 void MonitorRecorder::Run() {
-  const std::size_t blockSamples = rate_ * kBlock.count() / 1000;
+  const std::size_t blockSamples = rate_ * kBlock.count() / 1000 * channels_;
   std::vector<std::int16_t> block(blockSamples);
   int err = 0;
   while (!stopping_) {
@@ -80,14 +82,14 @@ void MonitorRecorder::Run() {
     const auto arrival = Clock::now();
     std::lock_guard guard(mutex_);
     samples_.insert(samples_.end(), block.begin(), block.end());
-    blocks_.push_back({samples_.size(), arrival});
+    blocks_.push_back({samples_.size() / channels_, arrival});
   }
   running_ = false;
 }
 
 std::size_t MonitorRecorder::Count() const {
   std::lock_guard guard(mutex_);
-  return samples_.size();
+  return samples_.size() / channels_;
 }
 
 std::vector<std::int16_t> MonitorRecorder::Samples() const {

@@ -27,9 +27,10 @@ class MonitorRecorder {
 public:
   using Clock = std::chrono::steady_clock;
 
-  // Mono s16le at `rate` from the monitor of `sink` (the test sink when
-  // empty), in blocks of 10 ms.
-  explicit MonitorRecorder(std::uint32_t rate = 48000, std::string sink = "");
+  // s16le at `rate` from the monitor of `sink` (the test sink when empty), in
+  // blocks of 10 ms: mono, or with 2 channels front left and right
+  // interleaved.  Counts and indexes are frames.
+  explicit MonitorRecorder(std::uint32_t rate = 48000, std::string sink = "", std::uint8_t channels = 1);
   ~MonitorRecorder();
   MonitorRecorder(const MonitorRecorder&) = delete;
   MonitorRecorder& operator=(const MonitorRecorder&) = delete;
@@ -44,7 +45,7 @@ public:
   bool IsRecording() const { return running_; }
   std::uint32_t Rate() const { return rate_; }
   std::size_t Count() const;
-  std::vector<std::int16_t> Samples() const;
+  std::vector<std::int16_t> Samples() const;  // interleaved when stereo
   // Waits until `count` samples are in (real time: one second per `rate`
   // samples); false when the recording ended or stalled first.
   bool WaitForCount(std::size_t count) const;
@@ -64,6 +65,7 @@ private:
   };
 
   std::uint32_t rate_;
+  std::uint8_t channels_;
   std::string sink_;
   std::string error_;
   pa_simple* connection_ = nullptr;

@@ -1,0 +1,139 @@
+// The loop on both channels, the left or the right one, played into a
+// two-channel null sink whose monitor is recorded in stereo: the chosen
+// channel carries the loop sample for sample, the other digital silence.
+#include "platform/loop_player.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/wave_image.h"
+#include "tools/recording/loop_match.h"
+#include "tools/recording/monitor_recorder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t kRate = 48000;
+constexpr const char* kStereoSink = "kvintala_null_stereo";
+
+struct Split {
+  std::vector<std::int16_t> left, right;
+};
+
+Split SplitChannels(const std::vector<std::int16_t>& frames, std::size_t from) {
+  Split s;
+  for (std::size_t i = 2 * from; i + 1 < frames.size(); i += 2) {
+    s.left.push_back(frames[i]);
+    s.right.push_back(frames[i + 1]);
+  }
+  return s;
+}
+
+bool AllZero(const std::vector<std::int16_t>& v) {
+  return std::all_of(v.begin(), v.end(), [](std::int16_t x) { return x == 0; });
+}
+
+class ChannelTest : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (tools/test.sh starts one)";
+    // The player's stream goes to the two-channel sink, at 100 %.
+    setenv("PULSE_SINK", kStereoSink, 1);
+    ASSERT_EQ(std::system((std::string("pactl set-sink-volume ") + kStereoSink + " 100%").c_str()), 0);
+    WriteHeaderTemplate(image);
+    SetDataLength(image, static_cast<std::uint32_t>(2 * loop.size()));
+    image.Seek(WaveImage::kHeaderSize);
+    image.WriteSamples(loop);
+    recorder = std::make_unique<MonitorRecorder>(kRate, kStereoSink, 2);
+    ASSERT_TRUE(recorder->Start()) << recorder->Error();
+  }
+  void TearDown() override { unsetenv("PULSE_SINK"); }
+
+  // How far `channel` from its first sound on follows the loop's timeline.
+  std::size_t LoopRun(const std::vector<std::int16_t>& channel, std::size_t* phase = nullptr) const {
+    const auto found = LoopFinder(loop).Find(channel, 0);
+    if (!found) return 0;
+    if (phase) *phase = found->phase;
+    return found->start + TimelineRun(channel, found->start, loop, found->phase) == channel.size() ? found->start : 0;
+  }
+
+  const std::vector<std::int16_t> loop = DistinctPattern(4800, 7);
+  WaveImage image;
+  std::unique_ptr<MonitorRecorder> recorder;
+};
+
+struct Choice {
+  const char* name;
+  OutputChannels channels;
+  bool left, right;
+};
+
+class ChannelChoice : public ChannelTest, public testing::WithParamInterface<Choice> {};
+
+TEST_P(ChannelChoice, CarriesTheLoopOnTheChosenChannelsOnly) {
+  LoopPlayer player;
+  player.SetChannels(GetParam().channels);
+  player.PlayLoop(image);
+  std::this_thread::sleep_for(300ms);
+  const std::size_t from = recorder->Count();
+  ASSERT_TRUE(recorder->RecordFor(500ms));
+  player.Stop();
+  const Split heard = SplitChannels(recorder->Samples(), from);
+  for (const auto& [on, channel, name] :
+       {std::tuple{GetParam().left, &heard.left, "left"}, std::tuple{GetParam().right, &heard.right, "right"}}) {
+    if (on) {
+      const auto found = LoopFinder(loop).Find(*channel, 0);
+      ASSERT_TRUE(found) << name << " does not carry the loop";
+      EXPECT_EQ(found->start, 0u) << name;
+      EXPECT_EQ(TimelineRun(*channel, 0, loop, found->phase), channel->size()) << name << ": the loop, whole";
+    } else {
+      EXPECT_TRUE(AllZero(*channel)) << name << " is not silent";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, ChannelChoice,
+                         testing::Values(Choice{"Both", OutputChannels::Both, true, true},
+                                         Choice{"Left", OutputChannels::Left, true, false},
+                                         Choice{"Right", OutputChannels::Right, false, true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// Left to right while playing: the left channel fades out, the right one
+// takes the loop up where the left left it, and neither carries the other's.
+TEST_F(ChannelTest, SwitchingWhilePlayingKeepsTheLoopsPlace) {
+  LoopPlayer player;
+  player.SetChannels(OutputChannels::Left);
+  player.PlayLoop(image);
+  std::this_thread::sleep_for(300ms);
+  const std::size_t from = recorder->Count();
+  ASSERT_TRUE(recorder->RecordFor(200ms));
+  player.SetChannels(OutputChannels::Right);
+  ASSERT_TRUE(recorder->RecordFor(500ms));
+  player.Stop();
+  const Split heard = SplitChannels(recorder->Samples(), from);
+
+  const auto left = LoopFinder(loop).Find(heard.left, 0);
+  ASSERT_TRUE(left);
+  const std::size_t leftEnd = left->start + TimelineRun(heard.left, 0, loop, left->phase);
+  const std::size_t leftSilent = FirstSound(heard.left, leftEnd + kRate / 200);
+  EXPECT_EQ(leftSilent, heard.left.size()) << "the left channel is silent after its fade-out";
+  const std::size_t rightStart = FirstSound(heard.right, 0);
+  ASSERT_LT(rightStart, heard.right.size()) << "the right channel never plays";
+  EXPECT_GE(rightStart, leftEnd) << "the right channel starts before the left one ends";
+  EXPECT_LT(rightStart - leftEnd, kRate / 20) << "a gap of 50 ms or more";
+  const auto right = LoopFinder(loop).Find(heard.right, rightStart);
+  ASSERT_TRUE(right);
+  EXPECT_EQ(right->start + TimelineRun(heard.right, right->start, loop, right->phase), heard.right.size());
+  // The place: where the left channel's fade ended, give or take the fade-in.
+  const std::size_t leftPlace = (left->phase + leftEnd - left->start) % loop.size();
+  const std::size_t distance = (right->phase + loop.size() - leftPlace) % loop.size();
+  EXPECT_LE(distance, 3 * kRate / 200) << "the right channel takes the loop up at another place";
+}
+
+}  // namespace
