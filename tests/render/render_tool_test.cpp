@@ -387,7 +387,7 @@ TEST_F(RenderReplaces, FileSizeLimitKeepsTheOldFile) {
 }
 
 TEST_F(RenderReplaces, FullFileSystemKeepsTheOldFile) {
-  if (!MountTmpfs("size=150k")) GTEST_SKIP() << "needs root to mount a small tmpfs (CI runs as root)";
+  if (!MountTmpfs("size=150k")) GTEST_SKIP() << "cannot mount a small tmpfs here: needs root (CI runs as root)";
   WriteOldFile();
   ExpectOldFileAlone(Run({"white", "-o", target().string()}), "No space left");
 }
@@ -398,6 +398,8 @@ TEST_F(RenderReplaces, ReadOnlyFolderKeepsTheOldFile) {
   if (MountTmpfs("size=1m")) {
     WriteOldFile();
     ASSERT_EQ(mount("kvintala-test", out_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+  } else if (geteuid() == 0) {
+    GTEST_SKIP() << "root may write anywhere, and a read-only tmpfs cannot be mounted here";
   } else {
     WriteOldFile();
     fs::permissions(out_, fs::perms::owner_read | fs::perms::owner_exec);
@@ -469,6 +471,9 @@ TEST_F(RenderReplaces, FifoIsWrittenStraight) {
   Bytes received;
   std::thread reader([&] { received = ReadFile(fifo); });
   const RunResult r = Run({"--rate", "44100", "sine", "1000", "-o", fifo.string()});
+  // Had the tool never opened the FIFO, the reader would wait for ever.
+  const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (release >= 0) close(release);
   reader.join();
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(received, Run({"--rate", "44100", "sine", "1000"}).out);
