@@ -11,8 +11,8 @@
 #include "platform/standard_texts.h"
 
 int main(int argc, char** argv) {
-  if (!WindowSystemNamed(argc, argv)) {
-    std::fputs(kNoDisplayMessage, stderr);
+  if (const std::string problem = UnreachableDisplayMessage(argc, argv); !problem.empty()) {
+    std::fputs(problem.c_str(), stderr);
     return 1;
   }
   QApplication app(argc, argv);

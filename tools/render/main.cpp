@@ -3,9 +3,7 @@
 // input or an output file that cannot be written, 1 when standard output fails.
 // Standard output closed by its reader ends the tool quietly by SIGPIPE, as
 // command-line tools end.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/atomic_file.h"
 #include "tools/render/quote.h"
 #include "tools/render/render_args.h"
 #include "tools/render/render_signal.h"
@@ -47,25 +46,18 @@ int CannotWrite(const std::string& path, int error) {
   return Fail(kWrongInput, "cannot write output file " + render::Quoted(path) + ": " + std::strerror(error));
 }
 
-// A regular file that could not be written whole is removed rather than left
-// half-written.
+// The file is replaced only when written whole: a failure leaves an existing
+// file as it was and no temporary file behind.
 int WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return CannotWrite(path, errno);
-  struct stat info {};
-  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  int error = WriteAll(fd, bytes);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) return 0;
-  if (regular) ::unlink(path.c_str());
-  return CannotWrite(path, error);
+  if (const int error = files::WriteFileAtomically(path, bytes)) return CannotWrite(path, error);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Past the file-size limit a write then fails with EFBIG instead of killing
-  // the tool, so a half-written file is removed like any other.
+  // Past the file-size limit a write to standard output then fails with EFBIG
+  // instead of killing the tool.
   ::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   render::RenderRequest request;
@@ -79,7 +71,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const std::vector<std::uint8_t> image = render::RenderWavImage(request.signal, request.sampleRate);
+  const std::vector<std::uint8_t> image = render::RenderWavFile(request.signal, request.sampleRate, request.channel);
   if (request.outputPath) return WriteFile(*request.outputPath, image);
   if (const int error = WriteAll(STDOUT_FILENO, image)) {
     return Fail(kOutputFailed, std::string("cannot write standard output: ") + std::strerror(error));

@@ -13,10 +13,14 @@
 namespace render {
 
 const char* const kUsage =
-    "usage: kvintala-render [--rate 44100|48000|96000] SIGNAL ARGS... [-o FILE]\n"
+    "usage: kvintala-render [--rate 44100|48000|96000] [--channel left|right|both]\n"
+    "                       SIGNAL ARGS... [-o FILE]\n"
     "  SIGNAL ARGS: sine F | dual F1 F2 K | white | pink | brown | impulse pos|neg | square P N\n"
-    "Writes the complete WAV image of the signal to standard output or to FILE.\n"
-    "  F, F1, F2: 1 to rate/2 Hz;  K: 1 to 9;  P, N: 1 to 48000 samples.  Rate default 48000.\n";
+    "Writes the complete WAV image of the signal to standard output or to FILE (- for standard\n"
+    "output).  An existing FILE is replaced only once the new one is written whole.\n"
+    "  F, F1, F2: 1 to rate/2 Hz;  K: 1 to 9;  P, N: 1 to 48000 samples.  Rate default 48000.\n"
+    "  --channel both (the default): mono, heard on every channel.  left, right: stereo, the\n"
+    "  signal on that channel and silence on the other.\n";
 
 namespace {
 
@@ -46,6 +50,13 @@ std::int32_t ParseRate(std::string_view text) {
 // The window holds the sine's frequency to the same range as the dual sine's.
 std::int32_t ParseFrequency(std::string_view role, std::string_view text, std::int32_t rate) {
   return ParseBounded(role, text, synth::kMinDualSineFrequency, synth::MaxDualSineFrequency(rate));
+}
+
+wav::OutputChannel ParseChannel(std::string_view text) {
+  if (text == "both") return wav::OutputChannel::Both;
+  if (text == "left") return wav::OutputChannel::Left;
+  if (text == "right") return wav::OutputChannel::Right;
+  throw UsageError("unknown channel " + Quoted(text) + " (left, right or both)");
 }
 
 Signal ParseSine(Args a, std::int32_t rate) { return synth::SineSignal{ParseFrequency("F", a[0], rate)}; }
@@ -136,6 +147,7 @@ RenderRequest ParseRenderArguments(Args args) {
   std::vector<std::string_view> positional;
   bool rateSeen = false;
   bool outputSeen = false;
+  bool channelSeen = false;
   std::string_view rateText;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--rate") {
@@ -143,6 +155,9 @@ RenderRequest ParseRenderArguments(Args args) {
     } else if (args[i] == "-o") {
       request.outputPath = std::string(OptionValue(args, i, outputSeen));
       if (request.outputPath->empty()) throw UsageError("'-o' needs a file name, not ''");
+      if (*request.outputPath == "-") request.outputPath.reset();
+    } else if (args[i] == "--channel") {
+      request.channel = ParseChannel(OptionValue(args, i, channelSeen));
     } else if (LooksLikeOption(args[i])) {
       throw UsageError("unknown option " + Quoted(args[i]));
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of kvintala-render:
-//   kvintala-render [--rate 44100|48000|96000] SIGNAL ARGS... [-o FILE]
+//   kvintala-render [--rate 44100|48000|96000] [--channel left|right|both]
+//                   SIGNAL ARGS... [-o FILE]
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/output_channel.h"
 #include "synth/core/signals.h"
 
 namespace render {
@@ -24,7 +26,8 @@ struct RenderRequest {
   bool help = false;  // --help: nothing else is looked at
   std::int32_t sampleRate = 48000;
   synth::Signal signal = synth::NoiseSignal{synth::NoiseKind::White};
-  std::optional<std::string> outputPath;  // none: standard output
+  wav::OutputChannel channel = wav::OutputChannel::Both;
+  std::optional<std::string> outputPath;  // none (or "-"): standard output
 };
 
 // Checks every argument and every value before anything is written.

@@ -1,6 +1,10 @@
 #include "tools/render/render_signal.h"
 
+#include <algorithm>
+#include <span>
+
 #include "app/wave_image.h"
+#include "format/wav_layout.h"
 
 namespace render {
 
@@ -19,6 +23,19 @@ std::vector<std::uint8_t> RenderWavImage(const synth::Signal& signal, std::int32
   std::vector<std::uint8_t> bytes(WaveImage::kHeaderSize + dataLength);
   image.CopyOut(0, bytes);
   return bytes;
+}
+
+std::vector<std::uint8_t> RenderWavFile(const synth::Signal& signal, std::int32_t sampleRate,
+                                        wav::OutputChannel channel) {
+  std::vector<std::uint8_t> mono = RenderWavImage(signal, sampleRate);
+  if (channel == wav::OutputChannel::Both) return mono;
+  const std::span<const std::uint8_t> samples = std::span(mono).subspan(wav::kHeaderSize);
+  const auto dataLength = static_cast<std::uint32_t>(2 * samples.size());
+  const wav::Header header = wav::MakeHeader(2, static_cast<std::uint32_t>(sampleRate), dataLength);
+  std::vector<std::uint8_t> stereo(wav::kHeaderSize + dataLength);
+  std::copy(header.begin(), header.end(), stereo.begin());
+  wav::SpreadToOneChannel(samples, channel, std::span(stereo).subspan(wav::kHeaderSize));
+  return stereo;
 }
 
 }  // namespace render
