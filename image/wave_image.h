@@ -10,7 +10,7 @@
 #include <span>
 
 #include "format/wav_layout.h"
-#include "platform/loop_image.h"
+#include "image/loop_image.h"
 
 class WaveImage final : public LoopImage {
 public:

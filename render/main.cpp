@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/render/quote.h"
-#include "tools/render/render_args.h"
-#include "tools/render/render_signal.h"
+#include "render/quote.h"
+#include "render/render_args.h"
+#include "render/render_signal.h"
 
 namespace {
 

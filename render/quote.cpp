@@ -1,4 +1,4 @@
-#include "tools/render/quote.h"
+#include "render/quote.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "tools/render/render_args.h"
+#include "render/render_args.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
 #include "format/int_text.h"
-#include "tools/render/quote.h"
+#include "render/quote.h"
 #include "synth/core/dual_sine.h"
 #include "synth/core/impulse.h"
 #include "synth/core/square.h"

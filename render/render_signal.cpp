@@ -1,6 +1,6 @@
-#include "tools/render/render_signal.h"
+#include "render/render_signal.h"
 
-#include "app/wave_image.h"
+#include "image/wave_image.h"
 
 namespace render {
 

@@ -1,4 +1,4 @@
-#include "platform/loop_player.h"
+#include "sound/loop_player.h"
 
 #include <algorithm>
 #include <array>
@@ -13,10 +13,10 @@
 #include <pulse/stream.h>
 #include <pulse/timeval.h>
 
-#include "platform/loop_image.h"
-#include "platform/pulse_connection.h"
-#include "platform/stream_volume.h"
-#include "platform/wav_header.h"
+#include "image/loop_image.h"
+#include "sound/pulse_connection.h"
+#include "sound/stream_volume.h"
+#include "sound/wav_header.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/sound_output.h"
+#include "sound/sound_output.h"
 
 class LoopPlayer final : public SoundOutput {
 public:

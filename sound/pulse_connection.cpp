@@ -1,4 +1,4 @@
-#include "platform/pulse_connection.h"
+#include "sound/pulse_connection.h"
 
 #include <pulse/context.h>
 #include <pulse/proplist.h>

@@ -1,4 +1,4 @@
-#include "platform/stream_volume.h"
+#include "sound/stream_volume.h"
 
 #include <algorithm>
 

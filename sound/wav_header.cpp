@@ -1,4 +1,4 @@
-#include "platform/wav_header.h"
+#include "sound/wav_header.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/centred_window.h"
+#include "widgets/centred_window.h"
 
 #include <QEvent>
 #include <QScreen>

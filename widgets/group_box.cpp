@@ -1,4 +1,4 @@
-#include "platform/group_box.h"
+#include "widgets/group_box.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "platform/page_control.h"
+#include "widgets/page_control.h"
 
 #include <QPainter>
 #include <QProxyStyle>

@@ -1,4 +1,4 @@
-#include "platform/radio_button.h"
+#include "widgets/radio_button.h"
 
 RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
   // QAbstractButton unchecks the previously checked sibling before it emits

@@ -1,4 +1,4 @@
-#include "platform/spin_edit.h"
+#include "widgets/spin_edit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <string_view>
 
-#include "platform/int_text_qt.h"
+#include "widgets/int_text_qt.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/standard_texts.h"
+#include "widgets/standard_texts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

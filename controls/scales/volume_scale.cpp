@@ -1,4 +1,4 @@
-#include "controls/volume_scale.h"
+#include "controls/scales/volume_scale.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/recording/loop_match.h"
+#include "tests/support/loop_match.h"
 
 #include <algorithm>
 #include <random>

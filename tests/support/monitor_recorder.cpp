@@ -1,4 +1,4 @@
-#include "tools/recording/monitor_recorder.h"
+#include "tests/support/monitor_recorder.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>

@@ -1,4 +1,4 @@
-#include "platform/edit.h"
+#include "widgets/edit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/radio_button.h"
+#include "widgets/radio_button.h"
 
 #include <QTest>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // Qt's own texts in Hungarian: the standard buttons of the input and message
 // boxes and the edit fields' context menu, with the translation the program
 // loads at start.
-#include "platform/standard_texts.h"
+#include "widgets/standard_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogs.h"
-#include "platform/edit.h"
+#include "widgets/dialogs.h"
+#include "widgets/edit.h"
 #include "tests/support/modal_answerer.h"
 
 namespace {
