@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -56,4 +56,8 @@ public:
 Dialogs& QtDialogs() {
   static QtDialogsImpl dialogs;
   return dialogs;
+}
+
+void ShowWrongValue(Dialogs& dialogs, QWidget* parent, const QString& text) {
+  dialogs.ShowMessage(parent, "Nem megfelelő érték: " + text);
 }

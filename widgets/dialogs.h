@@ -24,3 +24,6 @@ public:
 // a QLineEdit and a QDialogButtonBox with OK and Cancel).  Both run their own
 // event loop until closed.
 Dialogs& QtDialogs();
+
+// The box that refuses a typed value: "Nem megfelelő érték: TEXT".
+void ShowWrongValue(Dialogs& dialogs, QWidget* parent, const QString& text);
