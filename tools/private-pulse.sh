@@ -7,8 +7,6 @@
 # "kvintala_null_44100" and "kvintala_null_96000" play the other two rates
 # without resampling.
 set -euo pipefail
-cmd=${1:-}; dir=${2:-}
-[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 
 start() {
   mkdir -p "$dir"
@@ -37,10 +35,7 @@ start() {
   exit 1
 }
 
-. "$(dirname "$0")/stop-pid.sh"
+stop() { stop_pid "$dir/pid"; }
 
-case "$cmd" in
-  start) start ;;
-  stop) stop_pid "$dir/pid" ;;
-  *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
-esac
+. "$(dirname "$0")/private-server.sh"
+private_server "$@"
