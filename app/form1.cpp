@@ -11,14 +11,17 @@
 #include <QToolButton>
 
 #include "app/pictures.h"
-#include "platform/click_label.h"
-#include "platform/dialogs.h"
-#include "platform/edit.h"
-#include "platform/radio_button.h"
-#include "platform/scroll_bar.h"
-#include "platform/sound_output.h"
-#include "platform/spin_edit.h"
-#include "platform/up_down.h"
+#include "controls/volume.h"
+#include "synth/dual_sine_page.h"
+#include "synth/square_page.h"
+#include "widgets/click_label.h"
+#include "widgets/dialogs.h"
+#include "widgets/edit.h"
+#include "widgets/radio_button.h"
+#include "widgets/scroll_bar.h"
+#include "sound/sound_output.h"
+#include "widgets/spin_edit.h"
+#include "widgets/up_down.h"
 
 TForm1::TForm1(SoundOutput& player, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), player_(player), dialogs_(dialogs) {
@@ -37,6 +40,7 @@ TForm1::TForm1(SoundOutput& player, Dialogs& dialogs, QWidget* parent)
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   CreateControls();
+  CreatePagesAndControls();
   // Drop-down menus are windows of their own and do not inherit the font.
   for (QMenu* menu : MainMenu1->findChildren<QMenu*>()) menu->setFont(font);
   SetTabOrder();
@@ -56,12 +60,18 @@ TForm1::~TForm1() {
 void TForm1::FormCreate() {
   Label7->setText(QStringList{"H", "a", "n", "g", "e", "r", "ő"}.join(QChar('\n')));
   SampleRate = 48000;
-  FreqMin = 20;
-  FreqMax = 20000;
-  SliderSync = false;
   WaveImage = std::make_unique<::WaveImage>();
   WriteHeaderTemplate(*WaveImage);
   BuildSine();
+}
+
+void TForm1::CreatePagesAndControls() {
+  FrequencyControl::Sine& sine = *this;
+  frequency_ = std::make_unique<FrequencyControl>(
+      FrequencyControl::Widgets{ScrollBar1, Label1, StaticText1, StaticText2}, sine, dialogs_);
+  volume_ = std::make_unique<VolumeControl>(*ScrollBar2, player_);
+  dualSine_ = std::make_unique<DualSinePage>(DualSinePage::Widgets{Edit1, Edit2, UpDown1, Label6}, dialogs_);
+  square_ = std::make_unique<SquarePage>(SquarePage::Widgets{SpinEdit1, SpinEdit2, CheckBox1, Label11});
 }
 
 void TForm1::ConnectHandlers() {
@@ -122,10 +132,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   player_.Stop();
   event->accept();
-}
-
-void TForm1::ShowWrongValue(const QString& text) {
-  dialogs_.ShowMessage(this, "Nem megfelelő érték: " + text);
 }
 
 std::span<std::int16_t> TForm1::Scratch(std::size_t samples) {

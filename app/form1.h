@@ -1,15 +1,16 @@
 #pragma once
 // The main window.  Its controls keep their designer names (Label1, SpinEdit1,
-// ...) as public members, which the window's own handlers across app/, synth/
-// and controls/ and the tests use directly, and as object names, which is how
-// the screenshots and any code without the header find them (findChild).
-// The signal is never stored apart from the controls: every rebuild reads the
-// active page, the radio buttons, the edits and spin edits afresh, and the sine
-// frequency is the caption of Label1.
+// ...) as public members, which the tests use directly, and as object names,
+// which is how the screenshots and any code without the header find them
+// (findChild).  The signal is never stored apart from the controls: every
+// rebuild reads the active page, the radio buttons, the edits and spin edits
+// afresh, and the sine frequency is the caption of Label1.
 //
-// Member functions are defined by concern: app/ (window, playback, rate,
-// reset, stay on top, the help menu), synth/ (the generator pages), controls/
-// (frequency, volume).
+// The window owns the generator pages (synth/) and the frequency and volume
+// controls (controls/), each a class that sees only its own widgets and
+// services; the handlers keep their names here and pass each event on.
+// Member functions are defined by concern: the window, playback, rate, reset,
+// stay on top and the help menu.
 #include <QMainWindow>
 #include <QIcon>
 #include <cstdint>
@@ -18,9 +19,11 @@
 #include <span>
 #include <vector>
 
-#include "app/wave_image.h"
-#include "platform/output_channels.h"
+#include "controls/frequency.h"
+#include "image/wave_image.h"
+#include "sound/output_channels.h"
 #include "synth/core/signals.h"
+#include "synth/page_signal.h"
 
 class QAction;
 class QActionGroup;
@@ -32,6 +35,9 @@ class QTabWidget;
 class QToolButton;
 class ClickLabel;
 class Dialogs;
+class DualSinePage;
+class SquarePage;
+class VolumeControl;
 class Edit;
 class RadioButton;
 class ScrollBar;
@@ -39,7 +45,7 @@ class SoundOutput;
 class SpinEdit;
 class UpDown;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private FrequencyControl::Sine {
   Q_OBJECT
 public:
   TForm1(SoundOutput& player, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -47,9 +53,9 @@ public:
 
   // Read-only views of the shared state, for tests and tools.
   std::int32_t sampleRate() const { return SampleRate; }
-  std::int32_t freqMin() const { return FreqMin; }
-  std::int32_t freqMax() const { return FreqMax; }
-  bool sliderSync() const { return SliderSync; }
+  std::int32_t freqMin() const { return frequency_->FreqMin(); }
+  std::int32_t freqMax() const { return frequency_->FreqMax(); }
+  bool sliderSync() const { return frequency_->SliderSync(); }
   const ::WaveImage* image() const { return WaveImage.get(); }
   bool isLooping() const;
 
@@ -57,13 +63,8 @@ public:
   void Regenerate();
   void SetDataLength(std::int32_t dataLength);
   void ApplySampleRate();
+  // Rewrites the sine in place at the caption's frequency; the loop plays on.
   void BuildSine();
-  void BuildDualSine();
-  void BuildWhiteNoise();
-  void BuildPinkNoise();
-  void BuildBrownNoise();
-  void BuildImpulse(std::int32_t peak);
-  void BuildSquare();
 
   // Handlers.
   void FormCreate();
@@ -90,12 +91,9 @@ public:
 
   // Frequency control of the sine page.
   void ScrollBar1Change();
-  void SyncSlider();
-  void StepFrequency(char direction);
   void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   void Label1Click();
   void Label2Click();
-  void AskFrequency();
   void StaticText1Click();
   void StaticText2Click();
   void SpeedButton1Click();
@@ -111,7 +109,12 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
+  // FrequencyControl::Sine
+  std::int32_t CurrentSampleRate() const override { return SampleRate; }
+  void RewriteSine() override { BuildSine(); }
+
   void CreateControls();
+  void CreatePagesAndControls();
   void CreateOuterControls(QWidget* client);
   void CreateSinePage();
   void CreateNoisePage();
@@ -127,34 +130,23 @@ private:
   // Writes generated samples from byte 44.
   void WriteSamples(std::span<const std::int16_t> samples);
   std::span<std::int16_t> Scratch(std::size_t samples);
-  std::int32_t SineFrequency() const;
-  void SetFrequencyCaption(std::int32_t frequency);
-  void ShowWrongValue(const QString& text);
-  // The signal the active page selects, read from its controls.  accepted is
-  // false when the page refused what was typed (and said so).
-  struct PageSignal {
-    synth::Signal signal;
-    bool accepted = true;
-  };
+  // The signal the active page selects, read from its controls.
   std::optional<PageSignal> ActivePageSignal();
-  PageSignal DualSinePageSignal();
-  synth::SquareSignal SquarePageSignal() const;
   // Fills and writes the samples of one loop of the signal; the header's
   // data length is Regenerate's to set.
   void BuildSignal(const synth::Signal& signal);
-  void ShowSquareReadout(const synth::SquareSignal& square);
-  // A half-period as the square generator may use it: the spin edit's value,
-  // held to 1..48000 even while a typed text is out of range for a moment.
-  static std::int32_t SquareHalfPeriod(const SpinEdit* box);
 
   SoundOutput& player_;
   Dialogs& dialogs_;
 
+  // The pages and controls, made once the widgets exist.
+  std::unique_ptr<FrequencyControl> frequency_;
+  std::unique_ptr<VolumeControl> volume_;
+  std::unique_ptr<DualSinePage> dualSine_;
+  std::unique_ptr<SquarePage> square_;
+
   // Shared state.
   std::int32_t SampleRate = 48000;
-  std::int32_t FreqMin = 20;
-  std::int32_t FreqMax = 20000;
-  bool SliderSync = false;
   std::unique_ptr<::WaveImage> WaveImage;
   std::vector<std::int16_t> scratch_;  // a generator's output before it enters the image
 

@@ -12,15 +12,15 @@
 
 #include "app/form1.h"
 #include "app/pictures.h"
-#include "controls/frequency_scale.h"
-#include "platform/click_label.h"
-#include "platform/edit.h"
-#include "platform/group_box.h"
-#include "platform/page_control.h"
-#include "platform/radio_button.h"
-#include "platform/scroll_bar.h"
-#include "platform/spin_edit.h"
-#include "platform/up_down.h"
+#include "controls/scales/frequency_scale.h"
+#include "widgets/click_label.h"
+#include "widgets/edit.h"
+#include "widgets/group_box.h"
+#include "widgets/page_control.h"
+#include "widgets/radio_button.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/spin_edit.h"
+#include "widgets/up_down.h"
 
 namespace {
 

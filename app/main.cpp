@@ -5,14 +5,14 @@
 #include "app/form1.h"
 #include "app/pictures.h"
 #include "app/window_system.h"
-#include "platform/centred_window.h"
-#include "platform/dialogs.h"
-#include "platform/loop_player.h"
-#include "platform/standard_texts.h"
+#include "widgets/centred_window.h"
+#include "widgets/dialogs.h"
+#include "sound/loop_player.h"
+#include "widgets/standard_texts.h"
 
 int main(int argc, char** argv) {
-  if (!WindowSystemNamed(argc, argv)) {
-    std::fputs(kNoDisplayMessage, stderr);
+  if (const std::string problem = UnreachableDisplayMessage(argc, argv); !problem.empty()) {
+    std::fputs(problem.c_str(), stderr);
     return 1;
   }
   QApplication app(argc, argv);

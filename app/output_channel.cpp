@@ -4,7 +4,7 @@
 #include <QAction>
 
 #include "app/form1.h"
-#include "platform/sound_output.h"
+#include "sound/sound_output.h"
 
 void TForm1::ChooseChannels(QAction* item, OutputChannels channels) {
   item->setChecked(true);

@@ -4,10 +4,11 @@
 #include <QToolButton>
 
 #include "app/form1.h"
-#include "platform/radio_button.h"
-#include "platform/sound_output.h"
-#include "platform/spin_edit.h"
+#include "sound/sound_output.h"
 #include "synth/core/impulse.h"
+#include "synth/dual_sine_page.h"
+#include "synth/square_page.h"
+#include "widgets/radio_button.h"
 
 void TForm1::ToolButton1Click() {
   if (!WaveImage) return;
@@ -26,20 +27,26 @@ void TForm1::SetDataLength(std::int32_t dataLength) {
   ::SetDataLength(*WaveImage, static_cast<std::uint32_t>(dataLength));
 }
 
-std::optional<TForm1::PageSignal> TForm1::ActivePageSignal() {
+// The noise and impulse pages are a choice of radio buttons, read here.
+std::optional<PageSignal> TForm1::ActivePageSignal() {
   const QWidget* page = PageControl1->currentWidget();
-  if (page == TabSheet1) return PageSignal{synth::SineSignal{SineFrequency()}};
+  if (page == TabSheet1) return PageSignal{synth::SineSignal{frequency_->Frequency()}};
   if (page == TabSheet2) {
     if (RadioButton1->isChecked()) return PageSignal{synth::NoiseSignal{synth::NoiseKind::White}};
     if (RadioButton2->isChecked()) return PageSignal{synth::NoiseSignal{synth::NoiseKind::Pink}};
     if (RadioButton3->isChecked()) return PageSignal{synth::NoiseSignal{synth::NoiseKind::Brown}};
   }
-  if (page == TabSheet3) return DualSinePageSignal();
+  if (page == TabSheet3) {
+    // While a message says what is wrong, the loop is silent; the rebuild
+    // that asked plays it again.
+    if (isLooping() && !dualSine_->Accepts(SampleRate)) player_.Silence();
+    return dualSine_->Signal(SampleRate);
+  }
   if (page == TabSheet4) {
     if (RadioButton4->isChecked()) return PageSignal{synth::ImpulseSignal{synth::kPositivePeak}};
     if (RadioButton5->isChecked()) return PageSignal{synth::ImpulseSignal{synth::kNegativePeak}};
   }
-  if (page == TabSheet5) return PageSignal{SquarePageSignal()};
+  if (page == TabSheet5) return PageSignal{square_->Signal()};
   return std::nullopt;
 }
 
@@ -57,12 +64,14 @@ void TForm1::Regenerate() {
   if (ToolButton1->isChecked()) player_.PlayLoop(*WaveImage);
 }
 
+void TForm1::BuildSine() { BuildSignal(synth::SineSignal{frequency_->Frequency()}); }
+
 void TForm1::BuildSignal(const synth::Signal& signal) {
   if (!WaveImage) return;
   const auto samples = Scratch(synth::SignalDataLength(signal, SampleRate) / 2);
   synth::FillSignal(samples, signal, SampleRate);
   WriteSamples(samples);
-  if (const auto* square = std::get_if<synth::SquareSignal>(&signal)) ShowSquareReadout(*square);
+  if (const auto* square = std::get_if<synth::SquareSignal>(&signal)) square_->ShowReadout(*square, SampleRate);
 }
 
 void TForm1::Kilps1Click() {

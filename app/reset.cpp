@@ -11,35 +11,16 @@
 #include <QLabel>
 
 #include "app/form1.h"
-#include "platform/click_label.h"
-#include "platform/edit.h"
-#include "platform/radio_button.h"
-#include "platform/scroll_bar.h"
-#include "platform/spin_edit.h"
-#include "platform/up_down.h"
+#include "synth/dual_sine_page.h"
+#include "synth/square_page.h"
+#include "widgets/radio_button.h"
 
 void TForm1::Alaphelyzet1Click() {
-  Label1->setText("1000");
-  FreqMin = 20;
-  StaticText1->setText("fmin=20 Hz");
-  FreqMax = 20000;
-  StaticText2->setText("fmax=20000 Hz");
-  // The slider's own handler would compute a frequency from the position.
-  SliderSync = true;
-  ScrollBar1->setValue(566);
-  SliderSync = false;
-
+  frequency_->Reset();
   RadioButton1->setChecked(true);
-  Edit1->setText("60");
-  Edit2->setText("7000");
-  Label6->setText("4:1");
-  UpDown1->SetPosition(4);
+  dualSine_->Reset();
   RadioButton4->setChecked(true);
-
-  SpinEdit1->SetValue(100);
-  SpinEdit2->SetValue(100);
-  CheckBox1->setChecked(true);
-  SpinEdit2->setEnabled(false);
+  square_->Reset();
 
   N48000Hz1->setChecked(true);
   SampleRate = 48000;

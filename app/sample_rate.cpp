@@ -3,22 +3,11 @@
 #include <QAction>
 
 #include "app/form1.h"
-#include "controls/frequency_captions.h"
-#include "platform/click_label.h"
 
 void TForm1::ApplySampleRate() {
   if (!WaveImage) return;
   WriteRateFields(*WaveImage, static_cast<std::uint32_t>(SampleRate));
-  const std::int32_t half = SampleRate / 2;
-  if (half < FreqMax) {
-    FreqMax = half;
-    StaticText2->setText(FreqMaxCaption(FreqMax));
-    if (FreqMin >= FreqMax) {
-      FreqMin = FreqMax - 1;
-      StaticText1->setText(FreqMinCaption(FreqMin));
-    }
-    if (SineFrequency() > FreqMax) SetFrequencyCaption(FreqMax);
-  }
+  frequency_->FitRate(SampleRate);
   Regenerate();
 }
 

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "app/form1.h"
-#include "platform/click_label.h"
-#include "platform/dialogs.h"
-#include "platform/loop_player.h"
-#include "platform/scroll_bar.h"
-#include "platform/sound_output.h"
+#include "widgets/click_label.h"
+#include "widgets/dialogs.h"
+#include "sound/loop_player.h"
+#include "widgets/scroll_bar.h"
+#include "sound/sound_output.h"
 
 namespace {
 

@@ -1,16 +1,12 @@
-// Frequency control of the sine page: the logarithmic slider, one-hertz steps,
-// typed frequency and range.  Every change writes the caption of Label1 first
-// and then rewrites the sine in place; the loop keeps playing.
-#include <QLabel>
-#include <QTabWidget>
+#include "controls/frequency.h"
 
-#include "app/form1.h"
-#include "controls/frequency_captions.h"
-#include "controls/frequency_scale.h"
-#include "platform/click_label.h"
-#include "platform/dialogs.h"
-#include "platform/int_text_qt.h"
-#include "platform/scroll_bar.h"
+#include <QWidget>
+
+#include "controls/scales/frequency_scale.h"
+#include "widgets/click_label.h"
+#include "widgets/dialogs.h"
+#include "widgets/int_text_qt.h"
+#include "widgets/scroll_bar.h"
 
 namespace {
 
@@ -21,94 +17,113 @@ const QString kInputCaption = "Beállítás";
 QString FreqMinCaption(std::int32_t freqMin) { return "fmin=" + DecimalString(freqMin) + " Hz"; }
 QString FreqMaxCaption(std::int32_t freqMax) { return "fmax=" + DecimalString(freqMax) + " Hz"; }
 
-// The caption is the only record of the frequency.  It is written as plain
-// decimal, except that a typed entry stands as typed, so every reading parses.
-void TForm1::SetFrequencyCaption(std::int32_t frequency) { Label1->setText(DecimalString(frequency)); }
-std::int32_t TForm1::SineFrequency() const { return ParseInteger(Label1->text()).value; }
+FrequencyControl::FrequencyControl(const Widgets& widgets, Sine& sine, Dialogs& dialogs)
+    : w_(widgets), sine_(sine), dialogs_(dialogs) {}
 
-void TForm1::ScrollBar1Change() {
-  if (SliderSync) return;
-  SetFrequencyCaption(SliderToFrequency(ScrollBar1->value(), FreqMin, FreqMax));
-  BuildSine();
+// Written as plain decimal, except that a typed entry stands as typed, so
+// every reading parses.
+void FrequencyControl::SetCaption(std::int32_t frequency) { w_.caption->setText(DecimalString(frequency)); }
+std::int32_t FrequencyControl::Frequency() const { return ParseInteger(w_.caption->text()).value; }
+
+void FrequencyControl::ShowWrongValue(const QString& text) {
+  ::ShowWrongValue(dialogs_, w_.caption->window(), text);
 }
 
-void TForm1::SyncSlider() {
-  const std::int32_t position = FrequencyToSlider(SineFrequency(), FreqMin, FreqMax);
-  SliderSync = true;
-  ScrollBar1->setValue(position);
-  SliderSync = false;
+void FrequencyControl::SliderMoved() {
+  if (sliderSync_) return;
+  SetCaption(SliderToFrequency(w_.slider->value(), freqMin_, freqMax_));
+  sine_.RewriteSine();
 }
 
-void TForm1::StepFrequency(char direction) {
-  std::int32_t f = SineFrequency();
-  if (direction == '+' && f < FreqMax) ++f;
-  if (direction == '-' && f > FreqMin) --f;
-  SetFrequencyCaption(f);
+void FrequencyControl::SyncSlider() {
+  const std::int32_t position = FrequencyToSlider(Frequency(), freqMin_, freqMax_);
+  sliderSync_ = true;
+  w_.slider->setValue(position);
+  sliderSync_ = false;
+}
+
+void FrequencyControl::Step(char direction) {
+  std::int32_t f = Frequency();
+  if (direction == '+' && f < freqMax_) ++f;
+  if (direction == '-' && f > freqMin_) --f;
+  SetCaption(f);
   SyncSlider();
-  BuildSine();
+  sine_.RewriteSine();
 }
 
-void TForm1::SpeedButton1Click() { StepFrequency('-'); }
-void TForm1::SpeedButton2Click() { StepFrequency('+'); }
-
-void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
-  if (PageControl1->currentWidget() != TabSheet1) return;
-  if (!(modifiers & Qt::KeypadModifier)) return;  // the main block's + and - do nothing here
-  if (key == Qt::Key_Minus) StepFrequency('-');
-  if (key == Qt::Key_Plus) StepFrequency('+');
-}
-
-void TForm1::Label1Click() { AskFrequency(); }
-void TForm1::Label2Click() { AskFrequency(); }
-
-void TForm1::AskFrequency() {
-  const QString caption = Label1->text();
-  const QString text = dialogs_.InputBox(this, kInputCaption, "Új frekvencia (Hz):", caption);
+void FrequencyControl::AskFrequency() {
+  const QString caption = w_.caption->text();
+  const QString text =
+      dialogs_.InputBox(w_.caption->window(), kInputCaption, "Új frekvencia (Hz):", caption);
   const ParsedInteger entry = ParseInteger(text);
-  if (!entry.ok() || entry.value < FreqMin || entry.value > FreqMax) {
+  if (!entry.ok() || entry.value < freqMin_ || entry.value > freqMax_) {
     ShowWrongValue(text);
     return;
   }
   if (text == caption) return;
-  Label1->setText(text);  // stands as typed; every reader parses it
+  w_.caption->setText(text);  // stands as typed; every reader parses it
   SyncSlider();
-  BuildSine();
+  sine_.RewriteSine();
 }
 
-void TForm1::StaticText1Click() {
-  const QString text =
-      dialogs_.InputBox(this, kInputCaption, "Kezdeti frekvencia (Hz):", DecimalString(FreqMin));
+void FrequencyControl::AskMinimum() {
+  const QString text = dialogs_.InputBox(w_.caption->window(), kInputCaption,
+                                         "Kezdeti frekvencia (Hz):", DecimalString(freqMin_));
   const ParsedInteger entry = ParseInteger(text);
-  if (!entry.ok() || entry.value <= 0 || entry.value >= FreqMax) {
+  if (!entry.ok() || entry.value <= 0 || entry.value >= freqMax_) {
     ShowWrongValue(text);
     return;
   }
-  FreqMin = entry.value;
-  StaticText1->setText(FreqMinCaption(FreqMin));
-  if (SineFrequency() < FreqMin) {
-    SetFrequencyCaption(FreqMin);
+  freqMin_ = entry.value;
+  w_.minCaption->setText(FreqMinCaption(freqMin_));
+  if (Frequency() < freqMin_) {
+    SetCaption(freqMin_);
     SyncSlider();
-    BuildSine();
+    sine_.RewriteSine();
   } else {
     SyncSlider();
   }
 }
 
-void TForm1::StaticText2Click() {
-  const QString text =
-      dialogs_.InputBox(this, kInputCaption, "Végső frekvencia (Hz):", DecimalString(FreqMax));
+void FrequencyControl::AskMaximum() {
+  const QString text = dialogs_.InputBox(w_.caption->window(), kInputCaption,
+                                         "Végső frekvencia (Hz):", DecimalString(freqMax_));
   const ParsedInteger entry = ParseInteger(text);
-  if (!entry.ok() || entry.value > SampleRate / 2 || entry.value <= FreqMin) {
+  if (!entry.ok() || entry.value > sine_.CurrentSampleRate() / 2 || entry.value <= freqMin_) {
     ShowWrongValue(text);
     return;
   }
-  FreqMax = entry.value;
-  StaticText2->setText(FreqMaxCaption(FreqMax));
-  if (FreqMax < SineFrequency()) {
-    SetFrequencyCaption(FreqMax);
+  freqMax_ = entry.value;
+  w_.maxCaption->setText(FreqMaxCaption(freqMax_));
+  if (freqMax_ < Frequency()) {
+    SetCaption(freqMax_);
     SyncSlider();
-    BuildSine();
+    sine_.RewriteSine();
   } else {
     SyncSlider();
   }
+}
+
+void FrequencyControl::Reset() {
+  w_.caption->setText("1000");
+  freqMin_ = 20;
+  w_.minCaption->setText("fmin=20 Hz");
+  freqMax_ = 20000;
+  w_.maxCaption->setText("fmax=20000 Hz");
+  // The slider's own handler would compute a frequency from the position.
+  sliderSync_ = true;
+  w_.slider->setValue(566);
+  sliderSync_ = false;
+}
+
+void FrequencyControl::FitRate(std::int32_t sampleRate) {
+  const std::int32_t half = sampleRate / 2;
+  if (half >= freqMax_) return;
+  freqMax_ = half;
+  w_.maxCaption->setText(FreqMaxCaption(freqMax_));
+  if (freqMin_ >= freqMax_) {
+    freqMin_ = freqMax_ - 1;
+    w_.minCaption->setText(FreqMinCaption(freqMin_));
+  }
+  if (Frequency() > freqMax_) SetCaption(freqMax_);
 }

@@ -1,28 +1,17 @@
-// The volume slider: it drives the volume of the program's own playback
-// stream (never the output device's), and follows that volume whenever the
-// window becomes active, so a change made meanwhile in the desktop's sound
-// settings shows.
-#include <QEvent>
+#include "controls/volume.h"
 
-#include "app/form1.h"
-#include "controls/volume_scale.h"
-#include "platform/scroll_bar.h"
-#include "platform/sound_output.h"
+#include "controls/scales/volume_scale.h"
+#include "sound/sound_output.h"
+#include "widgets/scroll_bar.h"
 
-void TForm1::ScrollBar2Change() {
-  player_.SetVolumeLevel(LevelFromVolumePosition(ScrollBar2->value()));
+void VolumeControl::SliderMoved() {
+  output_.SetVolumeLevel(LevelFromVolumePosition(slider_.value()));
 }
 
 // The slider moves only when the level read differs from its position; that
-// move runs ScrollBar2Change, which writes the level back as the slider shows
-// it.  With no stream there is nothing to read.
-void TForm1::WMNCActivate(bool active) {
+// move runs SliderMoved, which writes the level back as the slider shows it.
+// With no stream there is nothing to read.
+void VolumeControl::WindowActivated(bool active) {
   if (!active) return;
-  if (const auto level = player_.ReadVolumeLevel())
-    ScrollBar2->setValue(VolumePositionFromLevel(*level));
-}
-
-void TForm1::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange) WMNCActivate(isActiveWindow());
+  if (const auto level = output_.ReadVolumeLevel()) slider_.setValue(VolumePositionFromLevel(*level));
 }

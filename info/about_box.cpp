@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "info/about_picture.h"
-#include "platform/click_label.h"
+#include "widgets/click_label.h"
 
 TForm4* Form4 = nullptr;
 

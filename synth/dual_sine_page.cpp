@@ -1,18 +1,15 @@
-// The dual-sine page: two typed frequencies, checked here, and the ratio.
-#include <QLabel>
+#include "synth/dual_sine_page.h"
 
-#include "app/form1.h"
-#include "platform/edit.h"
-#include "platform/int_text_qt.h"
-#include "platform/sound_output.h"
-#include "platform/up_down.h"
+#include <QLabel>
+#include <optional>
+
 #include "synth/core/dual_sine.h"
+#include "widgets/dialogs.h"
+#include "widgets/edit.h"
+#include "widgets/int_text_qt.h"
+#include "widgets/up_down.h"
 
 namespace {
-
-void DigitsAndBackspaceOnly(QChar& key) {
-  if (key != QChar(8) && !(key >= QChar('0') && key <= QChar('9'))) key = QChar(0);
-}
 
 // The frequency typed into an edit, when the text is accepted whole and the
 // frequency is allowed at this rate.
@@ -24,34 +21,36 @@ std::optional<std::int32_t> TypedFrequency(const Edit* edit, std::int32_t sample
 
 }  // namespace
 
-// Both entries are checked, each refusal is reported, and the focus ends on
-// the last wrong entry.  While a message says what is wrong, the loop is
-// silent; the rebuild that asked plays it again.
-TForm1::PageSignal TForm1::DualSinePageSignal() {
-  const std::optional<std::int32_t> first = TypedFrequency(Edit1, SampleRate);
-  const std::optional<std::int32_t> second = TypedFrequency(Edit2, SampleRate);
-  if ((!first || !second) && isLooping()) player_.Silence();
+PageSignal DualSinePage::Signal(std::int32_t sampleRate) {
+  const std::optional<std::int32_t> first = TypedFrequency(w_.first, sampleRate);
   if (!first) {
-    ShowWrongValue(Edit1->text());
-    Edit1->setFocus();
+    ShowWrongValue(dialogs_, w_.first->window(), w_.first->text());
+    w_.first->setFocus();
   }
+  const std::optional<std::int32_t> second = TypedFrequency(w_.second, sampleRate);
   if (!second) {
-    ShowWrongValue(Edit2->text());
-    Edit2->setFocus();
+    ShowWrongValue(dialogs_, w_.second->window(), w_.second->text());
+    w_.second->setFocus();
   }
-  const synth::DualSineSignal signal{first.value_or(0), second.value_or(0), UpDown1->Position()};
+  const synth::DualSineSignal signal{first.value_or(0), second.value_or(0), w_.ratio->Position()};
   return PageSignal{signal, first && second};
 }
 
-void TForm1::BuildDualSine() {
-  if (!WaveImage) return;
-  const PageSignal page = DualSinePageSignal();
-  if (page.accepted) BuildSignal(page.signal);
+bool DualSinePage::Accepts(std::int32_t sampleRate) const {
+  return TypedFrequency(w_.first, sampleRate) && TypedFrequency(w_.second, sampleRate);
 }
 
-void TForm1::Edit1KeyPress(QChar& key) { DigitsAndBackspaceOnly(key); }
-void TForm1::Edit2KeyPress(QChar& key) { DigitsAndBackspaceOnly(key); }
+void DualSinePage::KeyPress(QChar& key) {
+  if (key != QChar(8) && !(key >= QChar('0') && key <= QChar('9'))) key = QChar(0);
+}
 
-void TForm1::UpDown1Click() {
-  Label6->setText(DecimalString(UpDown1->Position()) + ":1");
+void DualSinePage::RatioChanged() {
+  w_.ratioCaption->setText(DecimalString(w_.ratio->Position()) + ":1");
+}
+
+void DualSinePage::Reset() {
+  w_.first->setText("60");
+  w_.second->setText("7000");
+  w_.ratioCaption->setText("4:1");
+  w_.ratio->SetPosition(4);
 }

@@ -1,31 +1,20 @@
-// The square-wave page: two half-periods in samples, tied together while
-// "Együtt" is ticked, and the frequency readout.
+#include "synth/square_page.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLocale>
 #include <algorithm>
 
-#include "app/form1.h"
-#include "platform/spin_edit.h"
 #include "synth/core/square.h"
-
-std::int32_t TForm1::SquareHalfPeriod(const SpinEdit* box) {
-  return std::clamp<std::int32_t>(box->Value(), synth::kMinHalfPeriod, synth::kMaxHalfPeriod);
-}
-
-synth::SquareSignal TForm1::SquarePageSignal() const {
-  return synth::SquareSignal{SquareHalfPeriod(SpinEdit1), SquareHalfPeriod(SpinEdit2)};
-}
-
-void TForm1::BuildSquare() { BuildSignal(SquarePageSignal()); }
-
-void TForm1::ShowSquareReadout(const synth::SquareSignal& square) {
-  const QString separator = QLocale().decimalPoint();
-  Label11->setText(QString::fromStdString(synth::SquareReadout(
-      synth::SquareFrequency(SampleRate, square.positive, square.negative), separator.toStdString())));
-}
+#include "widgets/spin_edit.h"
 
 namespace {
+
+// A half-period as the square generator may use it: the spin edit's value,
+// held to 1..48000 even while a typed text is out of range for a moment.
+std::int32_t HalfPeriod(const SpinEdit* box) {
+  return std::clamp<std::int32_t>(box->Value(), synth::kMinHalfPeriod, synth::kMaxHalfPeriod);
+}
 
 // Each step reads the value afresh: setting it changes the text, which runs
 // the box's change handler again, nested, before the step returns.
@@ -36,18 +25,31 @@ void KeepWithinLimits(SpinEdit* box) {
 
 }  // namespace
 
-void TForm1::SpinEdit1Change() {
-  KeepWithinLimits(SpinEdit1);
-  if (CheckBox1->isChecked()) SpinEdit2->SetValue(SpinEdit1->Value());
-  Regenerate();
+synth::SquareSignal SquarePage::Signal() const {
+  return synth::SquareSignal{HalfPeriod(w_.positive), HalfPeriod(w_.negative)};
 }
 
-void TForm1::SpinEdit2Change() {
-  KeepWithinLimits(SpinEdit2);
-  Regenerate();
+void SquarePage::ShowReadout(const synth::SquareSignal& square, std::int32_t sampleRate) {
+  const QString separator = QLocale().decimalPoint();
+  w_.readout->setText(QString::fromStdString(synth::SquareReadout(
+      synth::SquareFrequency(sampleRate, square.positive, square.negative), separator.toStdString())));
 }
 
-void TForm1::CheckBox1Click() {
-  SpinEdit2->setEnabled(!CheckBox1->isChecked());
-  if (CheckBox1->isChecked()) SpinEdit2->SetValue(SpinEdit1->Value());
+void SquarePage::PositiveChanged() {
+  KeepWithinLimits(w_.positive);
+  if (w_.together->isChecked()) w_.negative->SetValue(w_.positive->Value());
+}
+
+void SquarePage::NegativeChanged() { KeepWithinLimits(w_.negative); }
+
+void SquarePage::TogetherClicked() {
+  w_.negative->setEnabled(!w_.together->isChecked());
+  if (w_.together->isChecked()) w_.negative->SetValue(w_.positive->Value());
+}
+
+void SquarePage::Reset() {
+  w_.positive->SetValue(100);
+  w_.negative->SetValue(100);
+  w_.together->setChecked(true);
+  w_.negative->setEnabled(false);
 }

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}; busy=${2:-3}; which=${3:-both}
 soak=build/tools/soak/kvintala-soak
-render=build/tools/render/kvintala-render
+render=build/render/kvintala-render
 [ -x "$soak" ] && [ -x "$render" ] || { echo "build kvintala-soak and kvintala-render first" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/kvintala-bench.XXXXXX)

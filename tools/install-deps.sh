@@ -11,7 +11,7 @@ run_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-wayland
   qt6-svg-dev
-  libpulse-dev
+  libpulse-dev libxcb1-dev
   fonts-liberation fonts-dejavu-core
 )
 test_packages=(

@@ -8,8 +8,6 @@
 # "kvintala_null_96000"; mono, s16le; and "kvintala_null_stereo", 48000 Hz,
 # front left and right.
 set -euo pipefail
-cmd=${1:-}; dir=${2:-}
-[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 
 start() {
   mkdir -p "$dir"
@@ -70,8 +68,6 @@ load_sinks() {
   pactl set-default-sink kvintala_null
 }
 
-. "$(dirname "$0")/stop-pid.sh"
-
 stop() {
   stop_pid "$dir/pipewire-pulse.pid"
   stop_pid "$dir/wireplumber.pid"
@@ -80,8 +76,5 @@ stop() {
   stop_pid "$dir/session.pid"
 }
 
-case "$cmd" in
-  start) start ;;
-  stop) stop ;;
-  *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
-esac
+. "$(dirname "$0")/private-server.sh"
+private_server "$@"

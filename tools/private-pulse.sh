@@ -8,8 +8,6 @@
 # without resampling; "kvintala_null_stereo" (48000 Hz, front left and right)
 # tells the channels apart.
 set -euo pipefail
-cmd=${1:-}; dir=${2:-}
-[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 
 start() {
   mkdir -p "$dir"
@@ -39,10 +37,7 @@ start() {
   exit 1
 }
 
-. "$(dirname "$0")/stop-pid.sh"
+stop() { stop_pid "$dir/pid"; }
 
-case "$cmd" in
-  start) start ;;
-  stop) stop_pid "$dir/pid" ;;
-  *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
-esac
+. "$(dirname "$0")/private-server.sh"
+private_server "$@"

@@ -6,8 +6,6 @@
 #   tools/private-x.sh start DIR --no-wm   Xvfb alone, without a window manager
 #   tools/private-x.sh stop DIR    stop both by the PIDs kept in DIR
 set -euo pipefail
-cmd=${1:-}; dir=${2:-}
-[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 
 start() {
   mkdir -p "$dir"
@@ -39,10 +37,7 @@ start() {
   echo "openbox did not start; its log:" >&2; cat "$dir/openbox.log" >&2 || true; exit 1
 }
 
-. "$(dirname "$0")/stop-pid.sh"
+stop() { stop_pid "$dir/openbox.pid"; stop_pid "$dir/xvfb.pid"; }
 
-case "$cmd" in
-  start) start "$@" ;;
-  stop) stop_pid "$dir/openbox.pid"; stop_pid "$dir/xvfb.pid" ;;
-  *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
-esac
+. "$(dirname "$0")/private-server.sh"
+private_server "$@"

@@ -6,9 +6,11 @@ cd "$(dirname "$0")/.."
 ./tools/install-deps.sh test
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKVINTALA_WERROR=ON >/dev/null
+# A build folder of its own: tools/run.sh builds build/ with other settings,
+# and sharing one folder would configure it afresh at every switch.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKVINTALA_WERROR=ON >/dev/null
 # The test programs and what they run; not the benchmarks.
-cmake --build build -j"$jobs" --target kvintala_tests
+cmake --build build-test -j"$jobs" --target kvintala_tests
 # The player alone, once more under ThreadSanitizer: it reads the image on the
 # sound server's thread while the generators rewrite it.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKVINTALA_SANITIZE=thread -DKVINTALA_WERROR=ON >/dev/null
@@ -33,7 +35,7 @@ export KVINTALA_TEST_SINK=kvintala_null
 export KVINTALA_PULSE_DIR="$pulse_dir"
 
 status=0
-ctest --test-dir build --output-on-failure -j"$jobs" || status=1
+ctest --test-dir build-test --output-on-failure -j"$jobs" || status=1
 echo "== player under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" ./build-tsan/tests/playback/player_test || status=1
 
@@ -44,5 +46,5 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/ts
 export PULSE_SERVER="unix:$pipewire_dir/pulse/native"
 export KVINTALA_PULSE_DIR="$pipewire_dir" KVINTALA_SOUND_SERVER=pipewire
 echo "== sound tests on PipeWire"
-ctest --test-dir build --output-on-failure -L sound || status=1
+ctest --test-dir build-test --output-on-failure -L sound || status=1
 exit $status

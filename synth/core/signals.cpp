@@ -6,6 +6,14 @@
 #include "synth/core/sine.h"
 #include "synth/core/square.h"
 
+#include <limits>
+
+// Every generator computes in long double and its samples are exact only with
+// the 64-bit mantissa of x87 extended precision: with a narrower long double
+// the program would build and play other samples than it promises.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the generators need long double with a 64-bit mantissa (x87 80-bit extended)");
+
 namespace synth {
 namespace {
 

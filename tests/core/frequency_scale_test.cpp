@@ -1,4 +1,4 @@
-#include "controls/frequency_scale.h"
+#include "controls/scales/frequency_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/wave_image.h"
+#include "image/wave_image.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/loop_player.h"
+#include "sound/loop_player.h"
 #include "synth/core/noise.h"
 #include "tests/info/modal_visit.h"
-#include "tools/recording/loop_match.h"
-#include "tools/recording/monitor_recorder.h"
+#include "tests/support/loop_match.h"
+#include "tests/support/monitor_recorder.h"
 #include "tests/window/sound_window_fixture.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "info/about_picture.h"
 #include "info/show_modal.h"
 #include "info/text_window.h"
-#include "platform/click_label.h"
+#include "widgets/click_label.h"
 #include "tests/info/modal_visit.h"
 #include "tests/window/window_fixture.h"
 

@@ -1,13 +1,13 @@
 // The figures the sound tests and the benchmark take from a recording of a
 // change, on recordings made up for each fault they must see.
-#include "tools/recording/change_analysis.h"
+#include "tests/support/change_analysis.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tools/recording/loop_match.h"
+#include "tests/support/loop_match.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The loop on both channels, the left or the right one, played into a
 // two-channel null sink whose monitor is recorded in stereo: the chosen
 // channel carries the loop sample for sample, the other digital silence.
-#include "platform/loop_player.h"
+#include "sound/loop_player.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/wave_image.h"
-#include "tools/recording/loop_match.h"
-#include "tools/recording/monitor_recorder.h"
+#include "image/wave_image.h"
+#include "tests/support/loop_match.h"
+#include "tests/support/monitor_recorder.h"
 
 namespace {
 

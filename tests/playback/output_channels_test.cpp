@@ -1,6 +1,6 @@
 // The player's frames for each channel choice: the loop's samples unchanged on
 // the chosen channel, exact zeros on the other.
-#include "platform/output_channels.h"
+#include "sound/output_channels.h"
 
 #include <gtest/gtest.h>
 

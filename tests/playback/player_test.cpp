@@ -1,6 +1,6 @@
 // The player end to end: it plays into the private server's null sink and the
 // sink's monitor is recorded, so every check is on the samples actually heard.
-#include "platform/loop_player.h"
+#include "sound/loop_player.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/wave_image.h"
-#include "platform/loop_transition.h"
-#include "tools/recording/change_analysis.h"
-#include "tools/recording/loop_match.h"
-#include "tools/recording/monitor_recorder.h"
+#include "image/wave_image.h"
+#include "sound/loop_transition.h"
+#include "tests/support/change_analysis.h"
+#include "tests/support/loop_match.h"
+#include "tests/support/monitor_recorder.h"
 #include "tests/support/server_outage.h"
 
 // Read by ThreadSanitizer when this test is built with it.  The player and

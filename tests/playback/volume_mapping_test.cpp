@@ -1,8 +1,8 @@
 // The volume slider's positions, channel levels and the server's volumes.
 #include <gtest/gtest.h>
 
-#include "controls/volume_scale.h"
-#include "platform/stream_volume.h"
+#include "controls/scales/volume_scale.h"
+#include "sound/stream_volume.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/wav_header.h"
+#include "sound/wav_header.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/wave_image.h"
+#include "image/wave_image.h"
 
 namespace {
 

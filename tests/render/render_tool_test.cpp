@@ -1,8 +1,11 @@
 // Runs the built kvintala-render and checks its bytes against the generators,
-// its header fields, its refusals and that sox reads its files.
+// its header fields, its refusals, how it replaces a file and that sox reads
+// its files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +17,9 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "format/wav_layout.h"
@@ -185,8 +190,10 @@ TEST_F(RenderTool, HelpPrintsTheUsage) {
   const RunResult r = Run({"white", "--help"});
   EXPECT_EQ(r.status, 0);
   const std::string out(r.out.begin(), r.out.end());
-  EXPECT_NE(out.find("usage: kvintala-render [--rate 44100|48000|96000] SIGNAL ARGS... [-o FILE]"),
-            std::string::npos);
+  EXPECT_NE(out.find("usage: kvintala-render [--rate 44100|48000|96000] [--channel left|right|both]\n"
+                     "                       SIGNAL ARGS... [-o FILE]\n"),
+            std::string::npos)
+      << out;
 }
 
 struct BadCase {
@@ -233,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"impulse"}, "pos|neg"}, BadCase{{"impulse", "positive"}, "'positive'"},
         BadCase{{"square", "100"}, "N"}, BadCase{{"square", "0", "100"}, "P '0'"},
         BadCase{{"square", "100", "48001"}, "N '48001'"},
-        BadCase{{"square", "2147483648", "1"}, "'2147483648'"}));
+        BadCase{{"square", "2147483648", "1"}, "'2147483648'"},
+        BadCase{{"--channel", "centre", "white"}, "'centre'"}, BadCase{{"white", "--channel"}, "'--channel'"},
+        BadCase{{"--channel", "left", "--channel", "right", "white"}, "'--channel'"}));
 
 TEST_F(RenderTool, UnwritableOutputFileIsRefused) {
   const std::string path = (dir_ / "missing" / "out.wav").string();
@@ -291,24 +300,245 @@ INSTANTIATE_TEST_SUITE_P(
         UnsafeArgument{"longThreeByteSigns", Repeat("€", 40), "'" + Repeat("€", 22) + "'..."}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// A write past `ulimit -f` fails like any other: the half-written file goes.
+// Past `ulimit -f` a write fails like any other, to a file and to standard
+// output, and the tool is not killed by SIGXFSZ.
+const auto kFileSizeLimit = [] {
+  const rlimit small{100000, 100000};
+  setrlimit(RLIMIT_FSIZE, &small);
+};
+
 TEST_F(RenderTool, FileSizeLimitIsAWriteFailure) {
-  const auto limit = [] {
-    const rlimit small{100000, 100000};
-    setrlimit(RLIMIT_FSIZE, &small);
-  };
   const fs::path file = dir_ / "white.wav";
-  const RunResult toFile = Run({"white", "-o", file.string()}, limit);
+  const RunResult toFile = Run({"white", "-o", file.string()}, kFileSizeLimit);
   EXPECT_EQ(toFile.signal, 0);
   EXPECT_EQ(toFile.status, 2);
   EXPECT_NE(toFile.err.find(file.string()), std::string::npos) << toFile.err;
-  EXPECT_FALSE(fs::exists(file));
 
-  const RunResult toStdout = Run({"white"}, limit);
+  const RunResult toStdout = Run({"white"}, kFileSizeLimit);
   EXPECT_EQ(toStdout.signal, 0);
   EXPECT_EQ(toStdout.status, 1);
   EXPECT_NE(toStdout.err.find("standard output"), std::string::npos) << toStdout.err;
 }
+
+// An output folder holding one earlier file, a.wav (one second of 440 Hz),
+// and nothing else; as root it can be a small tmpfs of its own.
+class RenderReplaces : public RenderTool {
+protected:
+  void SetUp() override {
+    RenderTool::SetUp();
+    out_ = dir_ / "out";
+    fs::create_directory(out_);
+  }
+  void TearDown() override {
+    if (mounted_) umount2(out_.c_str(), MNT_DETACH);
+    fs::permissions(out_, fs::perms::owner_all, fs::perm_options::add);
+    RenderTool::TearDown();
+  }
+
+  // False (the test skips) where mounting is not allowed.
+  bool MountTmpfs(const char* options) {
+    if (geteuid() != 0) return false;
+    mounted_ = mount("kvintala-test", out_.c_str(), "tmpfs", 0, options) == 0;
+    return mounted_;
+  }
+
+  void WriteOldFile() {
+    old_ = Run({"sine", "440"}).out;
+    ASSERT_EQ(old_.size(), 96044u);
+    std::ofstream(target(), std::ios::binary).write(reinterpret_cast<const char*>(old_.data()),
+                                                     static_cast<std::streamsize>(old_.size()));
+  }
+
+  // The failure is reported naming the file, a.wav holds its old bytes and
+  // no temporary file is left beside it.
+  void ExpectOldFileAlone(const RunResult& r, const std::string& reason) const {
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(target().string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(target()), old_);
+    EXPECT_EQ(Entries(), std::set<std::string>{"a.wav"});
+  }
+
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out_)) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path target() const { return out_ / "a.wav"; }
+
+  fs::path out_;
+  Bytes old_;
+  bool mounted_ = false;
+};
+
+TEST_F(RenderReplaces, AnExistingFileIsReplacedWhole) {
+  WriteOldFile();
+  const RunResult r = Run({"white", "-o", target().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(target()), Run({"white"}).out);
+  EXPECT_EQ(Entries(), std::set<std::string>{"a.wav"});
+}
+
+TEST_F(RenderReplaces, FileSizeLimitKeepsTheOldFile) {
+  WriteOldFile();
+  ExpectOldFileAlone(Run({"white", "-o", target().string()}, kFileSizeLimit), "File too large");
+}
+
+TEST_F(RenderReplaces, FullFileSystemKeepsTheOldFile) {
+  if (!MountTmpfs("size=150k")) GTEST_SKIP() << "cannot mount a small tmpfs here: needs root (CI runs as root)";
+  WriteOldFile();
+  ExpectOldFileAlone(Run({"white", "-o", target().string()}), "No space left");
+}
+
+// Root writes through a folder's permissions: there the folder is a tmpfs
+// remounted read-only.
+TEST_F(RenderReplaces, ReadOnlyFolderKeepsTheOldFile) {
+  if (MountTmpfs("size=1m")) {
+    WriteOldFile();
+    ASSERT_EQ(mount("kvintala-test", out_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+  } else if (geteuid() == 0) {
+    GTEST_SKIP() << "root may write anywhere, and a read-only tmpfs cannot be mounted here";
+  } else {
+    WriteOldFile();
+    fs::permissions(out_, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  const std::string reason = mounted_ ? "Read-only file system" : "Permission denied";
+  ExpectOldFileAlone(Run({"white", "-o", target().string()}), reason);
+  const RunResult fresh = Run({"white", "-o", (out_ / "new.wav").string()});
+  EXPECT_EQ(fresh.status, 2);
+  EXPECT_EQ(Entries(), std::set<std::string>{"a.wav"});
+}
+
+struct ModeCase {
+  mode_t umask;
+  fs::perms expected;
+};
+
+class RenderFileMode : public RenderReplaces, public ::testing::WithParamInterface<ModeCase> {};
+
+// Created or replaced, the file gets a new file's mode under the umask, not
+// the temporary file's 0600 nor the old file's.
+TEST_P(RenderFileMode, IsANewFilesMode) {
+  const ModeCase& c = GetParam();
+  const auto withUmask = [&c] { umask(c.umask); };
+  ASSERT_EQ(Run({"pink", "-o", target().string()}, withUmask).status, 0);
+  EXPECT_EQ(fs::status(target()).permissions(), c.expected);
+  fs::permissions(target(), fs::perms::owner_read);
+  ASSERT_EQ(Run({"white", "-o", target().string()}, withUmask).status, 0);
+  EXPECT_EQ(fs::status(target()).permissions(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, RenderFileMode,
+                         ::testing::Values(ModeCase{022, static_cast<fs::perms>(0644)},
+                                           ModeCase{077, static_cast<fs::perms>(0600)},
+                                           ModeCase{002, static_cast<fs::perms>(0664)},
+                                           ModeCase{0, static_cast<fs::perms>(0666)}));
+
+// A link is followed: the file it leads to is replaced (or, dangling,
+// created) and the link stays a link.
+TEST_F(RenderReplaces, SymbolicLinkIsFollowed) {
+  WriteOldFile();
+  const fs::path link = dir_ / "link.wav";
+  fs::create_symlink("out/a.wav", link);
+  ASSERT_EQ(Run({"white", "-o", link.string()}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(target()), Run({"white"}).out);
+  EXPECT_EQ(Entries(), std::set<std::string>{"a.wav"});
+
+  const fs::path dangling = dir_ / "dangling.wav";
+  fs::create_symlink(out_ / "b.wav", dangling);
+  ASSERT_EQ(Run({"pink", "-o", dangling.string()}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(ReadFile(out_ / "b.wav"), Run({"pink"}).out);
+}
+
+// "-o -" is standard output, as for other tools; no file named "-" appears.
+TEST_F(RenderReplaces, DashIsStandardOutput) {
+  const RunResult r = Run({"square", "5", "6", "-o", "-"}, [this] {
+    if (chdir(out_.c_str()) != 0) _exit(126);
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Run({"square", "5", "6"}).out);
+  EXPECT_TRUE(Entries().empty());
+}
+
+// A FIFO is written straight: the reader gets the whole file, the FIFO stays.
+TEST_F(RenderReplaces, FifoIsWrittenStraight) {
+  const fs::path fifo = out_ / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Bytes received;
+  std::thread reader([&] { received = ReadFile(fifo); });
+  const RunResult r = Run({"--rate", "44100", "sine", "1000", "-o", fifo.string()});
+  // Had the tool never opened the FIFO, the reader would wait for ever.
+  const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (release >= 0) close(release);
+  reader.join();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(received, Run({"--rate", "44100", "sine", "1000"}).out);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(Entries(), std::set<std::string>{"pipe"});
+}
+
+struct ChannelCase {
+  const char* name;
+  std::vector<std::string> args;  // the signal, rate and channel
+  std::vector<std::string> monoArgs;  // the same signal as today's mono file
+  std::uint32_t rate;
+  int heard;  // 0 left, 1 right, -1 both (mono)
+};
+
+class RenderChannel : public RenderTool, public ::testing::WithParamInterface<ChannelCase> {};
+
+// Left or right: stereo frames, the mono file's samples on that side and
+// zeros on the other.  Both: today's mono file, byte for byte.
+TEST_P(RenderChannel, SignalOnTheChosenChannelOnly) {
+  const ChannelCase& c = GetParam();
+  const RunResult r = Run(c.args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Bytes mono = Run(c.monoArgs).out;
+  ASSERT_GT(mono.size(), wav::kHeaderSize);
+  if (c.heard < 0) {
+    EXPECT_EQ(r.out, mono);
+    return;
+  }
+  const Samples monoSamples = SamplesOf(mono);
+  const auto dataLength = static_cast<std::uint32_t>(4 * monoSamples.size());
+  ASSERT_EQ(r.out.size(), wav::kHeaderSize + dataLength);
+  EXPECT_EQ(wav::ReadLe16(r.out, wav::kChannels), 2);
+  EXPECT_EQ(wav::ReadLe16(r.out, wav::kBlockAlign), 4);
+  EXPECT_EQ(wav::ReadLe32(r.out, wav::kByteRate), 4 * c.rate);
+  EXPECT_EQ(wav::ReadLe32(r.out, wav::kSampleRate), c.rate);
+  EXPECT_EQ(wav::ReadLe32(r.out, wav::kDataLength), dataLength);
+  EXPECT_EQ(wav::ReadLe32(r.out, wav::kRiffSize), dataLength + 36);
+  const Samples frames = SamplesOf(r.out);
+  Samples left, right;
+  for (std::size_t i = 0; i + 1 < frames.size(); i += 2) {
+    left.push_back(frames[i]);
+    right.push_back(frames[i + 1]);
+  }
+  const Samples silence(monoSamples.size(), 0);
+  EXPECT_EQ(left, c.heard == 0 ? monoSamples : silence);
+  EXPECT_EQ(right, c.heard == 1 ? monoSamples : silence);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, RenderChannel,
+    ::testing::Values(
+        ChannelCase{"left", {"--channel", "left", "sine", "1000"}, {"sine", "1000"}, 48000, 0},
+        ChannelCase{"right96000",
+                    {"pink", "--rate", "96000", "--channel", "right"},
+                    {"pink", "--rate", "96000"},
+                    96000,
+                    1},
+        ChannelCase{"rightSquare", {"square", "1", "2", "--channel", "right"}, {"square", "1", "2"}, 48000, 1},
+        ChannelCase{"both",
+                    {"--rate", "44100", "--channel", "both", "impulse", "neg"},
+                    {"--rate", "44100", "impulse", "neg"},
+                    44100,
+                    -1}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RenderTool, ClosedPipeEndsQuietly) {
   const RunResult r = Run({"white"}, [] {

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
 class FakeDialogs final : public Dialogs {
 public:

@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/click_label.h"
-#include "platform/edit.h"
-#include "platform/loop_player.h"
-#include "platform/radio_button.h"
-#include "platform/scroll_bar.h"
-#include "platform/spin_edit.h"
+#include "sound/loop_player.h"
 #include "synth/core/impulse.h"
 #include "synth/core/signals.h"
+#include "tests/support/change_analysis.h"
+#include "tests/support/loop_match.h"
 #include "tests/support/sink_inputs.h"
 #include "tests/window/sound_window_fixture.h"
-#include "tools/recording/change_analysis.h"
-#include "tools/recording/loop_match.h"
+#include "widgets/click_label.h"
+#include "widgets/edit.h"
+#include "widgets/radio_button.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/spin_edit.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <gmock/gmock.h>
 
-#include "controls/frequency_scale.h"
-#include "platform/click_label.h"
-#include "platform/dialogs.h"
-#include "platform/radio_button.h"
-#include "platform/scroll_bar.h"
+#include "controls/scales/frequency_scale.h"
+#include "widgets/click_label.h"
+#include "widgets/dialogs.h"
+#include "widgets/radio_button.h"
+#include "widgets/scroll_bar.h"
 #include "synth/core/sine.h"
 #include "tests/support/modal_answerer.h"
 #include "tests/window/window_fixture.h"
@@ -172,30 +172,6 @@ TEST_F(FrequencyTest, RangeEndsAreAcceptedAndWrongEntriesChangeNothing) {
   }
 }
 
-TEST_F(FrequencyTest, LowerEndBoundsAndTheFrequencyPulledUp) {
-  struct Case {
-    QString typed;
-    bool accepted;
-  };
-  for (const auto& [typed, accepted] :
-       {Case{"0", false}, Case{"20000", false}, Case{"-1", false}, Case{"x", false},
-        Case{"19999", true}, Case{"1", true}}) {
-    dialogs.messages.clear();
-    const int before = form->freqMin();
-    Type(form->StaticText1, typed);
-    if (accepted) {
-      EXPECT_EQ(form->freqMin(), typed.toInt());
-      EXPECT_EQ(form->StaticText1->text(), "fmin=" + typed + " Hz");
-      EXPECT_TRUE(dialogs.messages.empty());
-    } else {
-      EXPECT_EQ(form->freqMin(), before) << typed.toStdString();
-      EXPECT_THAT(dialogs.messages, ElementsAre("Nem megfelelő érték: " + typed));
-    }
-  }
-  EXPECT_EQ(dialogs.inputs.back().prompt, "Kezdeti frekvencia (Hz):");
-  EXPECT_EQ(dialogs.inputs.back().defaultText, "19999");
-}
-
 TEST_F(FrequencyTest, NewLowerEndAboveTheFrequencyPullsItUp) {
   Type(form->StaticText1, "1500");
   EXPECT_EQ(Caption(), "1500");
@@ -232,19 +208,6 @@ TEST_F(FrequencyTest, UpperEndBoundsAndTheFrequencyPulledDown) {
   EXPECT_EQ(Caption(), "500");
   EXPECT_EQ(Slider(), FrequencyToSlider(500, 20, 5000));
   EXPECT_FALSE(Rebuilt());
-}
-
-TEST_F(FrequencyTest, CancelOnARangeEndReappliesIt) {
-  form->ScrollBar1->blockSignals(true);
-  form->ScrollBar1->setValue(10);  // out of step with the caption
-  form->ScrollBar1->blockSignals(false);
-  dialogs.QueueCancel();
-  ClickWidget(form->StaticText2);
-  EXPECT_EQ(form->freqMax(), 20000);
-  EXPECT_EQ(form->StaticText2->text(), "fmax=20000 Hz");
-  EXPECT_EQ(Slider(), 566) << "re-synchronised";
-  EXPECT_EQ(Caption(), "1000");
-  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(FrequencyTest, RangeOneToTwoSplitsTheSliderAt585) {

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "platform/group_box.h"
+#include "widgets/group_box.h"
 #include "tests/window/window_fixture.h"
 
 namespace {

@@ -14,25 +14,24 @@
 #include <string>
 #include <thread>
 
-#include "platform/click_label.h"
-#include "platform/loop_player.h"
-#include "platform/loop_transition.h"
-#include "platform/scroll_bar.h"
+#include "sound/loop_player.h"
+#include "sound/loop_transition.h"
 #include "synth/core/noise.h"
 #include "synth/core/sine.h"
-#include "tools/recording/loop_match.h"
-#include "tools/recording/monitor_recorder.h"
+#include "tests/support/loop_match.h"
+#include "tests/support/monitor_recorder.h"
 #include "tests/support/server_outage.h"
 #include "tests/window/sound_window_fixture.h"
+#include "widgets/click_label.h"
+#include "widgets/scroll_bar.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
+// Each check plays once: the player's queue outlasts the machine's stalls, so
+// a loop that breaks off is a failure of the player, not a reason to try again.
 constexpr std::size_t kRate = 48000;
-// One attempt: the player's queue outlasts the machine's stalls, so a loop
-// that breaks off is a failure of the player, not a reason to try again.
-constexpr int kAttempts = 1;
 
 std::vector<std::int16_t> Sine(std::int32_t frequency) {
   std::vector<std::int16_t> s(kRate);
@@ -102,19 +101,16 @@ protected:
 
 TEST_F(WindowPlaybackTest, TheSpeakerLoopsExactlyTheImagesSamples) {
   const auto sine = Sine(1000);
-  bool heard = false;
-  for (int attempt = 0; attempt < kAttempts && !heard; ++attempt) {
-    const std::size_t from = recorder->Count();
-    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
-    Play(700ms);
-    heard = LongestRun(recorder->Samples(), from, sine) > kRate / 2;
-    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
-    Play(200ms);
-  }
-  EXPECT_TRUE(heard) << "half a second of the 1000 Hz loop, sample for sample";
   const std::size_t from = recorder->Count();
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  Play(700ms);
+  EXPECT_GT(LongestRun(recorder->Samples(), from, sine), kRate / 2)
+      << "half a second of the 1000 Hz loop, sample for sample";
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  Play(200ms);
+  const std::size_t afterStop = recorder->Count();
   Play(300ms);
-  EXPECT_EQ(FirstSound(recorder->Samples(), from), recorder->Samples().size()) << "silent after stop";
+  EXPECT_EQ(FirstSound(recorder->Samples(), afterStop), recorder->Samples().size()) << "silent after stop";
 }
 
 TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
@@ -122,36 +118,28 @@ TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
   const LoopFinder findNoise(noise);
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
   Play(300ms);
-  bool heard = false;
-  for (int attempt = 0; attempt < kAttempts && !heard; ++attempt) {
-    ClickTab(1);
-    const std::size_t from = recorder->Count();
-    Play(600ms);
-    const auto recording = recorder->Samples();
-    const auto found = findNoise.Find(recording, from);
-    ASSERT_TRUE(found) << "white noise not heard";
-    EXPECT_LT(found->phase, kRate / 10) << "restarted from the start of the noise loop";
-    heard = found->start + TimelineRun(recording, found->start, noise, found->phase) == recording.size();
-    ClickTab(0);
-    Play(200ms);
-  }
-  EXPECT_TRUE(heard);
+  ClickTab(1);
+  const std::size_t from = recorder->Count();
+  Play(600ms);
+  const auto recording = recorder->Samples();
+  const auto found = findNoise.Find(recording, from);
+  ASSERT_TRUE(found) << "white noise not heard";
+  EXPECT_LT(found->phase, kRate / 10) << "restarted from the start of the noise loop";
+  EXPECT_EQ(found->start + TimelineRun(recording, found->start, noise, found->phase), recording.size())
+      << "the noise loop plays on unbroken to the end of the recording";
 }
 
 TEST_F(WindowPlaybackTest, ASliderMoveWhileLoopingIsHeardInTheSameStream) {
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
   Play(300ms);
-  bool heard = false;
-  for (int attempt = 0; attempt < kAttempts && !heard; ++attempt) {
-    const auto before = Sine(form->Label1->text().toInt());
-    const std::size_t from = recorder->Count();
-    Play(150ms);
-    QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
-    const auto after = Sine(form->Label1->text().toInt());
-    Play(400ms);
-    heard = ContinuedRun(recorder->Samples(), from, before, after) > kRate / 5;
-  }
-  EXPECT_TRUE(heard) << "the new tone does not follow the old one in the same stream";
+  const auto before = Sine(form->Label1->text().toInt());
+  const std::size_t from = recorder->Count();
+  Play(150ms);
+  QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
+  const auto after = Sine(form->Label1->text().toInt());
+  Play(400ms);
+  EXPECT_GT(ContinuedRun(recorder->Samples(), from, before, after), kRate / 5)
+      << "the new tone does not follow the old one in the same stream";
   EXPECT_TRUE(form->isLooping());
   EXPECT_TRUE(player.IsStreaming());
 }
@@ -181,31 +169,25 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
   ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); })) << "the loop still wanted comes back";
   const auto noise = WhiteNoise();
   const LoopFinder findNoise(noise);
-  bool heard = false;
-  std::string seen;
-  for (int attempt = 0; attempt < kAttempts && !heard; ++attempt) {
-    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
-    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
-    const std::size_t from = recorder->Count();
-    Play(500ms);
-    const auto recording = recorder->Samples();
-    // The stream the first click stopped may still be heard for a few
-    // milliseconds (PipeWire plays out the period its graph already holds);
-    // the loop the second click started then plays from its start (a
-    // recording misses a stream's first few milliseconds) to the end, unbroken.
-    std::optional<LoopFound> last;
-    for (auto found = findNoise.Find(recording, from); found;
-         found = findNoise.Find(recording, found->start + found->length)) {
-      found->length = TimelineRun(recording, found->start, noise, found->phase);
-      last = found;
-    }
-    heard = last && last->phase < kRate / 20 && last->start + last->length == recording.size();
-    seen += last ? "noise at phase " + std::to_string(last->phase) + " from " + std::to_string(last->start) +
-                       " for " + std::to_string(last->length) + " of " + std::to_string(recording.size())
-                 : "no noise after " + std::to_string(from);
-    seen += "; ";
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  const std::size_t from = recorder->Count();
+  Play(500ms);
+  const auto recording = recorder->Samples();
+  // The stream the first click stopped may still be heard for a few
+  // milliseconds (PipeWire plays out the period its graph already holds);
+  // the loop the second click started then plays from its start (a
+  // recording misses a stream's first few milliseconds) to the end, unbroken.
+  std::optional<LoopFound> last;
+  for (auto found = findNoise.Find(recording, from); found;
+       found = findNoise.Find(recording, found->start + found->length)) {
+    found->length = TimelineRun(recording, found->start, noise, found->phase);
+    last = found;
   }
-  EXPECT_TRUE(heard) << "a later start plays again: " << seen;
+  ASSERT_TRUE(last) << "no noise after " << from;
+  EXPECT_TRUE(last->phase < kRate / 20 && last->start + last->length == recording.size())
+      << "a later start plays again: noise at phase " << last->phase << " from " << last->start
+      << " for " << last->length << " of " << recording.size();
 }
 
 TEST(WindowWithoutServer, PlaysNothingAndNeverHangs) {

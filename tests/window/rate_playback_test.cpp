@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/loop_player.h"
+#include "sound/loop_player.h"
 #include "tests/support/sink_inputs.h"
-#include "tools/recording/loop_match.h"
-#include "tools/recording/monitor_recorder.h"
+#include "tests/support/loop_match.h"
+#include "tests/support/monitor_recorder.h"
 #include "tests/window/window_fixture.h"
 
 namespace {
@@ -83,7 +83,7 @@ TEST_P(RatePlayback, TheSinkOfTheSameRateHearsTheImageUnchanged) {
   const auto samples = recorder.Samples();
   const auto found = finder.Find(samples, from);
   ASSERT_TRUE(found) << "no noise at " << r.rate << " Hz";
-  // The server's own short gaps aside (tools/recording/loop_match.h).
+  // The server's own short gaps aside (tests/support/loop_match.h).
   const std::size_t length = TimelineRun(samples, found->start, loop, found->phase);
   EXPECT_GE(length, std::size_t(r.rate) / 2)
       << "half a second of the loop, sample for sample, at " << r.rate << " Hz; it broke off after " << length;

@@ -13,9 +13,9 @@
 
 #include "app/fonts.h"
 #include "app/form1.h"
-#include "platform/loop_player.h"
+#include "sound/loop_player.h"
 #include "tests/support/fake_dialogs.h"
-#include "tools/recording/monitor_recorder.h"
+#include "tests/support/monitor_recorder.h"
 
 class SoundWindowTest : public ::testing::Test {
 protected:

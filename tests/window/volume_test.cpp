@@ -12,17 +12,17 @@
 #include <memory>
 #include <string>
 
-#include "controls/volume_scale.h"
-#include "platform/loop_player.h"
-#include "platform/scroll_bar.h"
-#include "platform/stream_volume.h"
+#include "controls/scales/volume_scale.h"
+#include "sound/loop_player.h"
+#include "widgets/scroll_bar.h"
+#include "sound/stream_volume.h"
 #include "synth/core/sine.h"
 #include "tests/support/server_outage.h"
 #include "tests/support/sink_inputs.h"
 #include "tests/window/sound_window_fixture.h"
 #include "tests/window/window_fixture.h"
-#include "tools/recording/loop_match.h"
-#include "tools/recording/monitor_recorder.h"
+#include "tests/support/loop_match.h"
+#include "tests/support/monitor_recorder.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::vector<std::int16_t> Sine(std::int32_t frequency, std::int32_t rate) {
 
 // True when `count` samples from `from` on equal the loop scaled by the
 // server's software volume, at some phase, within its rounding (±1); the
-// server's own short gaps (tools/recording/loop_match.h) aside.
+// server's own short gaps (tests/support/loop_match.h) aside.
 bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, std::size_t count,
                  const std::vector<std::int16_t>& loop, pa_volume_t volume) {
   if (from + count > recording.size()) return false;

@@ -14,13 +14,13 @@
 
 #include "app/fonts.h"
 #include "app/form1.h"
-#include "platform/click_label.h"
-#include "platform/edit.h"
-#include "platform/radio_button.h"
-#include "platform/scroll_bar.h"
-#include "platform/sound_output.h"
-#include "platform/spin_edit.h"
-#include "platform/up_down.h"
+#include "widgets/click_label.h"
+#include "widgets/edit.h"
+#include "widgets/radio_button.h"
+#include "widgets/scroll_bar.h"
+#include "sound/sound_output.h"
+#include "widgets/spin_edit.h"
+#include "widgets/up_down.h"
 #include "tests/support/fake_dialogs.h"
 
 // Remembers every Stop, Silence and PlayLoop, with the data length, the sample rate and

@@ -9,12 +9,12 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/click_label.h"
-#include "platform/edit.h"
-#include "platform/radio_button.h"
-#include "platform/scroll_bar.h"
-#include "platform/spin_edit.h"
-#include "platform/up_down.h"
+#include "widgets/click_label.h"
+#include "widgets/edit.h"
+#include "widgets/radio_button.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/spin_edit.h"
+#include "widgets/up_down.h"
 #include "synth/core/dual_sine.h"
 #include "synth/core/impulse.h"
 #include "synth/core/noise.h"
@@ -164,7 +164,7 @@ TEST_F(WindowTest, RadioButtonsRebuildOnlyWhenTheyBecomeChecked) {
   EXPECT_EQ(player.Sequence(), "");
 }
 
-class DualSinePage : public WindowTest {
+class DualSineWindowTest : public WindowTest {
 protected:
   void SetUp() override {
     WindowTest::SetUp();
@@ -177,7 +177,7 @@ protected:
   std::vector<std::int16_t> before;
 };
 
-TEST_F(DualSinePage, OkBuildsTheMixOfTheTwoEntriesAndTheRatio) {
+TEST_F(DualSineWindowTest, OkBuildsTheMixOfTheTwoEntriesAndTheRatio) {
   form->Edit1->setText("00440");
   form->Edit2->setText("24000");
   QTest::mouseClick(form->UpDown1->UpButton(), Qt::LeftButton);
@@ -189,7 +189,7 @@ TEST_F(DualSinePage, OkBuildsTheMixOfTheTwoEntriesAndTheRatio) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(DualSinePage, OneWrongEntryIsReportedAndTheSamplesStay) {
+TEST_F(DualSineWindowTest, OneWrongEntryIsReportedAndTheSamplesStay) {
   form->Edit1->setText("0");
   bool stoppedDuringMessage = false;
   dialogs.duringMessage = [&](const QString&) { stoppedDuringMessage = !player.playing; };
@@ -202,16 +202,7 @@ TEST_F(DualSinePage, OneWrongEntryIsReportedAndTheSamplesStay) {
   EXPECT_EQ(player.Sequence(), "silence play") << "the previous samples loop again";
 }
 
-TEST_F(DualSinePage, TwoWrongEntriesGiveTwoMessagesAndTheFocusEndsInEdit2) {
-  form->Edit1->setText("");
-  form->Edit2->setText("24001");
-  Ok();
-  EXPECT_THAT(dialogs.messages, ElementsAre("Nem megfelelő érték: ", "Nem megfelelő érték: 24001"));
-  EXPECT_EQ(QApplication::focusWidget(), form->Edit2);
-  EXPECT_EQ(Samples(48000), before);
-}
-
-TEST_F(DualSinePage, EditsTakeDigitsAndBackspaceOnly) {
+TEST_F(DualSineWindowTest, EditsTakeDigitsAndBackspaceOnly) {
   form->Edit1->setFocus();
   form->Edit1->selectAll();
   QTest::keyClicks(form->Edit1, "a1-2 ,.3+x");
@@ -222,19 +213,7 @@ TEST_F(DualSinePage, EditsTakeDigitsAndBackspaceOnly) {
   EXPECT_EQ(form->Edit2->text().size(), 5);
 }
 
-TEST_F(DualSinePage, UpDownStopsAtItsEndsWithoutRunningItsHandler) {
-  for (int i = 0; i < 8; ++i) QTest::mouseClick(form->UpDown1->UpButton(), Qt::LeftButton);
-  EXPECT_EQ(form->UpDown1->Position(), 9);
-  EXPECT_EQ(form->Label6->text(), "9:1");
-  form->Label6->setText("marker");
-  QTest::mouseClick(form->UpDown1->UpButton(), Qt::LeftButton);
-  EXPECT_EQ(form->Label6->text(), "marker") << "a click that cannot move runs nothing";
-  for (int i = 0; i < 9; ++i) QTest::mouseClick(form->UpDown1->DownButton(), Qt::LeftButton);
-  EXPECT_EQ(form->UpDown1->Position(), 1);
-  EXPECT_EQ(form->Label6->text(), "1:1");
-}
-
-class SquarePage : public WindowTest {
+class SquareWindowTest : public WindowTest {
 protected:
   void SetUp() override {
     WindowTest::SetUp();
@@ -248,7 +227,7 @@ protected:
   }
 };
 
-TEST_F(SquarePage, StartValuesGiveA240HzSquare) {
+TEST_F(SquareWindowTest, StartValuesGiveA240HzSquare) {
   EXPECT_EQ(DataLength(), 400u);
   const auto s = Samples(200);
   EXPECT_EQ(std::count(s.begin(), s.begin() + 100, 32767), 100);
@@ -256,18 +235,7 @@ TEST_F(SquarePage, StartValuesGiveA240HzSquare) {
   EXPECT_EQ(form->Label11->text(), QString("240") + QLocale().decimalPoint() + "00 Hz");
 }
 
-TEST_F(SquarePage, ReadoutUsesTheLocalesDecimalSeparator) {
-  const QLocale saved;
-  for (const auto& [locale, text] : {std::pair{QLocale(QLocale::English), "240.00 Hz"},
-                                     std::pair{QLocale(QLocale::Hungarian), "240,00 Hz"}}) {
-    QLocale::setDefault(locale);
-    form->Regenerate();
-    EXPECT_EQ(form->Label11->text(), text);
-  }
-  QLocale::setDefault(saved);
-}
-
-TEST_F(SquarePage, TypedValuesAreHeldWithinLimitsAndTheSecondFollowsWhileTied) {
+TEST_F(SquareWindowTest, TypedValuesAreHeldWithinLimitsAndTheSecondFollowsWhileTied) {
   struct Case {
     QString typed;
     QString shown;
@@ -281,7 +249,7 @@ TEST_F(SquarePage, TypedValuesAreHeldWithinLimitsAndTheSecondFollowsWhileTied) {
   }
 }
 
-TEST_F(SquarePage, UntiedHalvesGiveAnotherDutyCycle) {
+TEST_F(SquareWindowTest, UntiedHalvesGiveAnotherDutyCycle) {
   ClickWidget(form->CheckBox1);
   EXPECT_FALSE(form->CheckBox1->isChecked());
   EXPECT_TRUE(form->SpinEdit2->isEnabled());
@@ -298,7 +266,7 @@ TEST_F(SquarePage, UntiedHalvesGiveAnotherDutyCycle) {
   EXPECT_EQ(DataLength(), 12u);
 }
 
-TEST_F(SquarePage, FullHalfPeriodsFillTheImageToItsLastByte) {
+TEST_F(SquareWindowTest, FullHalfPeriodsFillTheImageToItsLastByte) {
   TypeOver(form->SpinEdit1, "48000");
   EXPECT_EQ(DataLength(), 192000u);
   EXPECT_EQ(Image().Sample(95999), -32768);

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/wave_image.h"
-#include "platform/loop_player.h"
-#include "tools/recording/loop_match.h"
-#include "tools/recording/monitor_recorder.h"
+#include "image/wave_image.h"
+#include "sound/loop_player.h"
+#include "tests/support/loop_match.h"
+#include "tests/support/monitor_recorder.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "app/fonts.h"
 #include "app/form1.h"
-#include "platform/centred_window.h"
+#include "widgets/centred_window.h"
 #include "info/about_box.h"
 #include "info/text_window.h"
-#include "platform/dialogs.h"
-#include "platform/sound_output.h"
+#include "widgets/dialogs.h"
+#include "sound/sound_output.h"
 
 namespace {
 class Silent final : public SoundOutput {

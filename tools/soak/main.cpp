@@ -26,11 +26,11 @@
 
 #include <unistd.h>
 
-#include "app/wave_image.h"
-#include "platform/loop_player.h"
+#include "image/wave_image.h"
+#include "sound/loop_player.h"
 #include "synth/core/sine.h"
-#include "tools/recording/loop_match.h"
-#include "tools/recording/monitor_recorder.h"
+#include "tests/support/loop_match.h"
+#include "tests/support/monitor_recorder.h"
 
 namespace {
 

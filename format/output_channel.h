@@ -1,0 +1,33 @@
+#pragma once
+// Where a mono loop is heard: on every channel (a mono stream or file, as the
+// image holds it) or on one channel of a stereo pair, with digital silence on
+// the other.  Pure: the command-line writer and the player both use it.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace wav {
+
+enum class OutputChannel { Both, Left, Right };
+
+// Channels of the stream or file that carries the loop on that channel.
+constexpr std::uint16_t ChannelCount(OutputChannel channel) { return channel == OutputChannel::Both ? 1 : 2; }
+
+// Spreads 16-bit little-endian mono samples over stereo frames (left first):
+// each sample, byte for byte, on the chosen side and zero on the other.
+// Precondition: side is Left or Right, mono.size() is even and
+// stereo.size() == 2 * mono.size().
+constexpr void SpreadToOneChannel(std::span<const std::uint8_t> mono, OutputChannel side,
+                                  std::span<std::uint8_t> stereo) {
+  const std::size_t heard = side == OutputChannel::Left ? 0 : 2;
+  const std::size_t silent = 2 - heard;
+  for (std::size_t sample = 0; sample + 1 < mono.size(); sample += 2) {
+    const std::size_t frame = 2 * sample;
+    stereo[frame + heard] = mono[sample];
+    stereo[frame + heard + 1] = mono[sample + 1];
+    stereo[frame + silent] = 0;
+    stereo[frame + silent + 1] = 0;
+  }
+}
+
+}  // namespace wav

@@ -1,0 +1,37 @@
+#pragma once
+// The command line of kvintala-render:
+//   kvintala-render [--rate 44100|48000|96000] [--channel left|right|both]
+//                   SIGNAL ARGS... [-o FILE]
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "format/output_channel.h"
+#include "synth/core/signals.h"
+
+namespace render {
+
+extern const char* const kUsage;
+
+// Wrong input; the message is one line and names the offending argument.
+class UsageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct RenderRequest {
+  bool help = false;  // --help: nothing else is looked at
+  std::int32_t sampleRate = 48000;
+  synth::Signal signal = synth::NoiseSignal{synth::NoiseKind::White};
+  wav::OutputChannel channel = wav::OutputChannel::Both;
+  std::optional<std::string> outputPath;  // none (or "-"): standard output
+};
+
+// Checks every argument and every value before anything is written.
+// Throws UsageError.
+RenderRequest ParseRenderArguments(std::span<const std::string_view> args);
+
+}  // namespace render

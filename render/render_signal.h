@@ -1,0 +1,21 @@
+#pragma once
+// The complete WAV image of one signal, built through WaveImage exactly as the
+// program builds it, and the file kvintala-render writes from it.
+#include <cstdint>
+#include <vector>
+
+#include "format/output_channel.h"
+#include "synth/core/signals.h"
+
+namespace render {
+
+// Header (template, rate fields, data length) and exactly the data length of
+// samples.  Precondition: the signal's values are within their limits.
+std::vector<std::uint8_t> RenderWavImage(const synth::Signal& signal, std::int32_t sampleRate);
+
+// Both: the image itself, mono.  Left or right: a stereo file with the
+// image's samples on that channel and zeros on the other.
+std::vector<std::uint8_t> RenderWavFile(const synth::Signal& signal, std::int32_t sampleRate,
+                                        wav::OutputChannel channel);
+
+}  // namespace render

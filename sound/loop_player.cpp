@@ -1,0 +1,581 @@
+#include "sound/loop_player.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/proplist.h>
+#include <pulse/stream.h>
+#include <pulse/timeval.h>
+
+#include "image/loop_image.h"
+#include "sound/loop_transition.h"
+#include "sound/output_channels.h"
+#include "sound/pulse_connection.h"
+#include "sound/stream_volume.h"
+#include "sound/wav_header.h"
+
+namespace {
+
+// The output's own share: with PA_STREAM_ADJUST_LATENCY the server sizes the
+// sink's buffer from tlength and minreq, (tlength - 2 minreq) / 2.  A rewrite
+// of the samples reaches the device through this much.
+constexpr pa_usec_t kSinkLatency = 15 * PA_USEC_PER_MSEC;
+// The server asks for more once this much has played, so about as much again
+// stays queued: a stall of the machine shorter than that is not heard.
+// Changes do not wait for it (they rewrite the queue), so it can be generous;
+// it also sets how often the player wakes up.
+constexpr pa_usec_t kFirstRequest = 100 * PA_USEC_PER_MSEC;
+// Each underrun raises the request by half, up to this.
+constexpr pa_usec_t kLargestRequest = 800 * PA_USEC_PER_MSEC;
+// A stream that failed while the server stays up (its device was removed) is
+// tried again this often, and at once when a device appears.
+constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
+
+// How far past the server's read position a change starts.  The server reads
+// the queue in blocks while the rewrite is on its way; a ramp written closer
+// may be read half old, half new, which is a click.
+constexpr pa_usec_t kChangeLead = 10 * PA_USEC_PER_MSEC;
+// Longest fade-out (5 ms).
+constexpr pa_usec_t kRamp = 5 * PA_USEC_PER_MSEC;
+// A stream that is replaced or stopped plays its fade-out first: the sink's
+// share, the ramp and a margin for the server to act on the rewrite.
+constexpr pa_usec_t kRetireDelay = 100 * PA_USEC_PER_MSEC;
+
+pa_buffer_attr BufferFor(pa_usec_t request, const pa_sample_spec& sampleSpec) {
+  const auto bytes = [&](pa_usec_t usec) {
+    return static_cast<std::uint32_t>(pa_usec_to_bytes(usec, &sampleSpec));
+  };
+  pa_buffer_attr attr;
+  attr.maxlength = static_cast<std::uint32_t>(-1);
+  attr.minreq = bytes(request);
+  attr.tlength = bytes(2 * request + 2 * kSinkLatency);
+  // After an underrun the stream goes on as soon as anything is there,
+  // rather than waiting for the buffer to fill again.
+  attr.prebuf = bytes(kSinkLatency);
+  attr.fragsize = static_cast<std::uint32_t>(-1);
+  return attr;
+}
+
+// The loop's samples as the player keeps them: read from the image once, when
+// told to, so that the window may rewrite the image while the loop plays.
+LoopSamples CopyLoop(const LoopImage& image, const WavLoopFormat& format) {
+  std::vector<std::int16_t> samples(format.dataLength / 2);
+  image.CopyOut(kWavHeaderSize, {reinterpret_cast<std::uint8_t*>(samples.data()), format.dataLength});
+  return std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
+}
+
+pa_proplist* StreamProperties(const WavLoopFormat& format) {
+  pa_proplist* properties = pa_proplist_new();
+  const std::string name = "Test tone, " + std::to_string(format.sampleRate) + " Hz";
+  pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, name.c_str());
+  pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "test");
+  pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Kvintala");
+  pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "kvintala");
+  return properties;
+}
+
+// With its callbacks cleared under the loop lock, a stream never calls back
+// again, so nothing reads the image after this.
+struct StreamDeleter {
+  void operator()(pa_stream* stream) const {
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_set_underflow_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+  }
+};
+
+void Forget(pa_operation* operation) {
+  if (operation) pa_operation_unref(operation);
+}
+
+constexpr int kNoLevel = -1;
+
+}  // namespace
+
+struct LoopPlayer::Impl final : PulseConnection::Client {
+  // The loop that should play, also while there is no server to play it on.
+  struct Wish {
+    const LoopImage* image;  // read on the window's thread only
+    WavLoopFormat format;
+    LoopSamples loop;
+  };
+  // What the stream plays with: a stream of another shape is replaced.
+  struct Shape {
+    std::uint32_t sampleRate;
+    OutputChannels channels;
+    friend bool operator==(const Shape&, const Shape&) = default;
+  };
+  // A change waits for the server's read position, where it is written.
+  enum class Change {
+    InPlace,    // the same loop with other samples: a crossfade
+    NewSignal,  // the wished loop from its first sample, after a ramp
+    Silence,    // fade out and stay silent on the same stream
+    Handover,   // fade out, then a new stream of the wished shape
+    End,        // fade out, then no stream
+  };
+
+  Impl();
+  ~Impl();
+
+  void ContextReady(pa_context* context) override;
+  void ContextLost() override;
+  void SinkInputChanged(std::uint32_t index) override;
+  void SinkAdded() override;
+
+  bool StreamReady() const {
+    return stream && pa_stream_get_state(stream.get()) == PA_STREAM_READY;
+  }
+  void DropStream();
+  void StartStream();
+  void ArmStreamRetry();
+  Shape WishedShape() const { return {wish->format.sampleRate, channels}; }
+  void Ask(Change change);
+  void ApplyChange(pa_stream* s, std::int64_t at);
+  void Retire();
+  void Write(pa_stream* s, std::int64_t from, std::size_t bytes);
+  void RequestRewrite();
+  void Rewrite(pa_stream* s);
+  void Grow(pa_stream* s);
+  void ApplyVolume();
+  void AskStreamVolume();
+
+  static void OnStreamState(pa_stream* stream, void* self);
+  static void OnWriteRequest(pa_stream* stream, std::size_t bytes, void* self);
+  static void OnUnderflow(pa_stream* stream, void* self);
+  static void OnTimingForRewrite(pa_stream* stream, int success, void* self);
+  static void OnVolumeSet(pa_context*, int success, void* self);
+  static void OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self);
+  static void OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
+  static void OnRetired(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
+
+  PulseConnection connection;
+  PulseTimer streamRetry;
+  PulseTimer retireTimer;
+  std::unique_ptr<pa_stream, StreamDeleter> stream;
+  // A replaced or stopped stream while its fade-out plays.
+  std::unique_ptr<pa_stream, StreamDeleter> retiring;
+  std::optional<Wish> wish;
+  OutputChannels channels = OutputChannels::Both;
+  // What the stream plays, frame by frame, and the shape it was opened with.
+  LoopProgram program;
+  Shape shape{};
+  std::optional<Change> pending;
+  // Where a new stream takes the loop up (a change of channels); nothing: from
+  // its first sample.
+  std::optional<std::size_t> resumeAt;
+  bool resumePlace = false;  // the next new stream takes the loop up where it is
+  // Stream bytes written so far.
+  std::int64_t writeIndex = 0;
+  std::vector<std::int16_t> mono;  // scratch for a write
+  std::atomic<pa_usec_t> request{kFirstRequest};
+  std::atomic<int> underflows{0};
+  bool rewritePending = false;  // a timing update for a rewrite is on its way
+  bool rewriteAgain = false;    // the samples changed again meanwhile
+  int volumeOpsInFlight = 0;
+  // Levels the UI thread reads without taking the loop lock.
+  std::atomic<int> wantedLevel{kNoLevel};  // none until set or read once
+  std::atomic<int> streamLevel{kNoLevel};  // the playing stream's, as last known
+  std::function<void()> writeHook;
+};
+
+LoopPlayer::Impl::Impl() {
+  if (!connection.Start(*this)) return;
+  std::unique_lock guard(connection);
+  streamRetry = connection.NewTimer(&OnStreamRetry, this);
+  retireTimer = connection.NewTimer(&OnRetired, this);
+}
+
+LoopPlayer::Impl::~Impl() {
+  if (!connection.IsRunning()) return;
+  std::unique_lock guard(connection);
+  wish.reset();
+  DropStream();
+  retiring.reset();
+  streamRetry.reset();
+  retireTimer.reset();
+}
+
+void LoopPlayer::Impl::ContextReady(pa_context*) {
+  if (wish) StartStream();
+}
+
+void LoopPlayer::Impl::ContextLost() {
+  // The dead stream is freed outside its context's callbacks.
+  ArmStreamRetry();
+}
+
+void LoopPlayer::Impl::SinkInputChanged(std::uint32_t index) {
+  if (StreamReady() && index == pa_stream_get_index(stream.get())) AskStreamVolume();
+}
+
+void LoopPlayer::Impl::SinkAdded() {
+  if (wish && !StreamReady()) ArmStreamRetry();
+}
+
+void LoopPlayer::Impl::DropStream() {
+  stream.reset();
+  streamLevel = kNoLevel;
+  rewritePending = rewriteAgain = false;
+  pending.reset();
+}
+
+void LoopPlayer::Impl::StartStream() {
+  DropStream();
+  pa_context* context = connection.ReadyContext();
+  if (!context || !wish) return;
+  writeIndex = 0;
+  shape = WishedShape();
+  program = resumeAt ? LoopProgram::FadeIn(wish->loop, 0, *resumeAt, RampLength(shape.sampleRate))
+                     : LoopProgram::Start(wish->loop, 0);
+  resumeAt.reset();
+  const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, shape.sampleRate, StreamChannelCount(shape.channels)};
+  pa_proplist* properties = StreamProperties(wish->format);
+  pa_channel_map stereo;
+  pa_channel_map_init_stereo(&stereo);
+  stream.reset(pa_stream_new_with_proplist(context, "Kvintala", &sampleSpec,
+                                           sampleSpec.channels == 2 ? &stereo : nullptr, properties));
+  pa_proplist_free(properties);
+  if (!stream) return;
+  pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
+  pa_stream_set_write_callback(stream.get(), &OnWriteRequest, this);
+  pa_stream_set_underflow_callback(stream.get(), &OnUnderflow, this);
+  const pa_buffer_attr attr = BufferFor(request, sampleSpec);
+  // Until the level is set or read once, the server chooses it.
+  pa_cvolume volume;
+  const int level = wantedLevel;
+  if (level != kNoLevel) pa_cvolume_set(&volume, sampleSpec.channels, VolumeFromLevel(std::uint16_t(level)));
+  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
+  // A refusal shows as a failed stream, which is tried again.
+  pa_stream_connect_playback(stream.get(), nullptr, &attr, flags, level != kNoLevel ? &volume : nullptr,
+                             nullptr);
+}
+
+void LoopPlayer::Impl::ArmStreamRetry() {
+  if (streamRetry) connection.Arm(streamRetry.get(), kStreamRetryDelay);
+}
+
+// Writes `bytes` of the program at stream byte `from`; where that lies
+// before the write index, what is queued there is replaced.
+void LoopPlayer::Impl::Write(pa_stream* s, std::int64_t from, std::size_t bytes) {
+  const std::size_t frameSize = pa_frame_size(pa_stream_get_sample_spec(s));
+  while (bytes > 0) {
+    void* buffer = nullptr;
+    std::size_t n = bytes;
+    if (pa_stream_begin_write(s, &buffer, &n) < 0 || buffer == nullptr) return;
+    n = std::min(n, bytes);
+    n -= n % frameSize;
+    if (n == 0) {
+      pa_stream_cancel_write(s);
+      return;
+    }
+    const std::size_t frames = n / frameSize;
+    mono.resize(frames);
+    program.Render(from / static_cast<std::int64_t>(frameSize), mono);
+    SpreadOverChannels(mono, shape.channels, {static_cast<std::int16_t*>(buffer), n / sizeof(std::int16_t)});
+    if (pa_stream_write(s, buffer, n, nullptr, from, PA_SEEK_ABSOLUTE) < 0) return;
+    from += static_cast<std::int64_t>(n);
+    writeIndex = std::max(writeIndex, from);
+    bytes -= n;
+  }
+}
+
+void LoopPlayer::Impl::RequestRewrite() {
+  if (!StreamReady()) return;
+  if (rewritePending) {
+    rewriteAgain = true;
+    return;
+  }
+  pa_operation* op = pa_stream_update_timing_info(stream.get(), &OnTimingForRewrite, this);
+  rewritePending = op != nullptr;
+  Forget(op);
+}
+
+// Rewrites what is queued from the server's read position on, with a change
+// that waits applied a little past it (kChangeLead).  The server takes a write
+// behind its read position as a rewind of the output, so only what the device
+// already holds is heard unchanged.
+void LoopPlayer::Impl::Rewrite(pa_stream* s) {
+  const pa_timing_info* timing = pa_stream_get_timing_info(s);
+  if (!timing || timing->read_index_corrupt) return;
+  const std::size_t frameSize = pa_frame_size(pa_stream_get_sample_spec(s));
+  std::int64_t from = std::max<std::int64_t>(timing->read_index, 0);
+  from -= from % static_cast<std::int64_t>(frameSize);
+  // After an underrun nothing is queued: the change starts with the next write.
+  const auto lead = static_cast<std::int64_t>(pa_usec_to_bytes(kChangeLead, pa_stream_get_sample_spec(s)));
+  if (pending) {
+    const std::int64_t read = from;
+    from = std::min(from + lead, writeIndex);
+    ApplyChange(s, from / static_cast<std::int64_t>(frameSize));
+    program = program.Pruned(read / static_cast<std::int64_t>(frameSize));
+  }
+  if (from < writeIndex) Write(s, from, static_cast<std::size_t>(writeIndex - from));
+  if (retiring.get() == s) {
+    // Its fade is queued: it plays that out, and nothing more is written.
+    pa_stream_set_write_callback(s, nullptr, nullptr);
+    pa_stream_set_underflow_callback(s, nullptr, nullptr);
+    connection.Arm(retireTimer.get(), kRetireDelay);
+    // The next stream starts once the fade has played, not over it.
+    if (wish) connection.Arm(streamRetry.get(), kChangeLead + kRamp);
+  }
+}
+
+// A change the user asked for, written just past the server's read position.  The
+// latest wins, but a new signal is not taken back by a crossfade in place
+// (the crossfade's samples are the new signal's), and a new stream is not
+// taken back by a change that a new stream carries anyway.
+void LoopPlayer::Impl::Ask(Change change) {
+  if (!StreamReady()) {
+    // Nothing is written before the stream is ready: no ramp is needed.
+    if (change == Change::End || !wish) {
+      DropStream();
+    } else if (stream && change != Change::Handover) {
+      program = change == Change::Silence ? LoopProgram(writeIndex) : LoopProgram::Start(wish->loop, 0);
+    } else {
+      StartStream();
+    }
+    return;
+  }
+  if (pending == Change::Handover && change != Change::End) change = Change::Handover;
+  if (pending == Change::NewSignal && change == Change::InPlace) change = Change::NewSignal;
+  pending = change;
+  RequestRewrite();
+}
+
+// Runs on the answer with the read position, `at` in frames.
+void LoopPlayer::Impl::ApplyChange(pa_stream* s, std::int64_t at) {
+  const Change change = *pending;
+  pending.reset();
+  const std::size_t ramp = RampLength(shape.sampleRate);
+  switch (change) {
+    case Change::InPlace:
+      program = wish ? program.ChangeInPlace(at, wish->loop, ramp) : program.FadeOut(at, ramp);
+      break;
+    case Change::NewSignal:
+      program = wish ? program.ChangeSignal(at, wish->loop, ramp) : program.FadeOut(at, ramp);
+      break;
+    case Change::Silence:
+      program = program.FadeOut(at, ramp);
+      break;
+    case Change::Handover:
+    case Change::End:
+      if (change == Change::Handover && resumePlace)
+        resumeAt = program.LoopOffsetAt(at + static_cast<std::int64_t>(ramp));
+      resumePlace = false;
+      program = program.FadeOut(at, ramp);
+      retiring = std::move(stream);
+      DropStream();
+      (void)s;
+      break;
+  }
+}
+
+void LoopPlayer::Impl::Retire() { retiring.reset(); }
+
+// An underrun says the machine stalled longer than the queue lasts: keep
+// more queued from now on.
+void LoopPlayer::Impl::Grow(pa_stream* s) {
+  const pa_usec_t grown = std::min(request * 3 / 2, kLargestRequest);
+  if (grown == request) return;
+  request = grown;
+  const pa_buffer_attr attr = BufferFor(grown, *pa_stream_get_sample_spec(s));
+  Forget(pa_stream_set_buffer_attr(s, &attr, nullptr, nullptr));
+}
+
+void LoopPlayer::Impl::ApplyVolume() {
+  const int level = wantedLevel;
+  pa_context* context = connection.ReadyContext();
+  if (level == kNoLevel || !context || !StreamReady()) return;
+  pa_cvolume volume;
+  pa_cvolume_set(&volume, pa_stream_get_sample_spec(stream.get())->channels,
+                 VolumeFromLevel(std::uint16_t(level)));
+  pa_operation* op = pa_context_set_sink_input_volume(context, pa_stream_get_index(stream.get()),
+                                                      &volume, &OnVolumeSet, this);
+  if (op) ++volumeOpsInFlight;
+  Forget(op);
+}
+
+void LoopPlayer::Impl::AskStreamVolume() {
+  pa_context* context = connection.ReadyContext();
+  if (!context || volumeOpsInFlight > 0) return;
+  Forget(pa_context_get_sink_input_info(context, pa_stream_get_index(stream.get()), &OnSinkInputInfo,
+                                        this));
+}
+
+void LoopPlayer::Impl::OnStreamState(pa_stream* s, void* self) {
+  auto* impl = static_cast<Impl*>(self);
+  switch (pa_stream_get_state(s)) {
+    case PA_STREAM_READY:
+      // PipeWire's session manager may replace the volume given at connect
+      // with one it remembers; the wanted level is set once more.
+      impl->ApplyVolume();
+      impl->AskStreamVolume();
+      break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+      impl->streamLevel = kNoLevel;
+      impl->ArmStreamRetry();
+      break;
+    default:
+      break;
+  }
+}
+
+void LoopPlayer::Impl::OnWriteRequest(pa_stream* s, std::size_t bytes, void* self) {
+  auto* impl = static_cast<Impl*>(self);
+  if (impl->writeHook) impl->writeHook();
+  impl->Write(s, impl->writeIndex, bytes);
+}
+
+void LoopPlayer::Impl::OnUnderflow(pa_stream* s, void* self) {
+  auto* impl = static_cast<Impl*>(self);
+  ++impl->underflows;
+  impl->Grow(s);
+}
+
+void LoopPlayer::Impl::OnTimingForRewrite(pa_stream* s, int success, void* self) {
+  auto* impl = static_cast<Impl*>(self);
+  if (s != impl->stream.get()) return;
+  impl->rewritePending = false;
+  if (success) impl->Rewrite(s);
+  if (s != impl->stream.get()) return;  // replaced by the change
+  if (impl->rewriteAgain) {
+    impl->rewriteAgain = false;
+    impl->RequestRewrite();
+  }
+}
+
+void LoopPlayer::Impl::OnVolumeSet(pa_context*, int, void* self) {
+  auto* impl = static_cast<Impl*>(self);
+  // Reports that arrived meanwhile may hold an older level: ask again.
+  if (--impl->volumeOpsInFlight == 0 && impl->StreamReady()) impl->AskStreamVolume();
+}
+
+void LoopPlayer::Impl::OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self) {
+  auto* impl = static_cast<Impl*>(self);
+  if (eol || !info || !impl->StreamReady() || impl->volumeOpsInFlight > 0) return;
+  if (info->index != pa_stream_get_index(impl->stream.get())) return;
+  impl->streamLevel = LevelFromVolume(pa_cvolume_max(&info->volume));
+}
+
+void LoopPlayer::Impl::OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+  auto* impl = static_cast<Impl*>(self);
+  if (!impl->wish || impl->StreamReady()) return;
+  const bool connecting = impl->stream && pa_stream_get_state(impl->stream.get()) == PA_STREAM_CREATING;
+  if (!connecting) impl->StartStream();
+}
+
+void LoopPlayer::Impl::OnRetired(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+  static_cast<Impl*>(self)->Retire();
+}
+
+LoopPlayer::LoopPlayer() : impl_(std::make_unique<Impl>()) {}
+
+LoopPlayer::~LoopPlayer() = default;
+
+// The loop is copied here, outside the loop lock: the sound thread never
+// waits for it.
+void LoopPlayer::PlayLoop(const LoopImage& image) {
+  if (!impl_->connection.IsRunning()) return;
+  std::array<std::uint8_t, kWavHeaderSize> header{};
+  image.CopyOut(0, header);
+  const auto format = ParseWavHeader(header, image.Size() - kWavHeaderSize);
+  // The player spreads a mono loop over the channels; other images it does not play.
+  const LoopSamples loop = format && format->channels == 1 ? CopyLoop(image, *format) : nullptr;
+  std::unique_lock guard(impl_->connection);
+  if (!loop) {
+    impl_->wish.reset();
+    impl_->Ask(Impl::Change::End);
+    return;
+  }
+  impl_->wish = Impl::Wish{&image, *format, loop};
+  impl_->resumePlace = false;
+  const bool sameShape = impl_->stream && impl_->shape == impl_->WishedShape();
+  impl_->Ask(sameShape ? Impl::Change::NewSignal : Impl::Change::Handover);
+}
+
+void LoopPlayer::Stop() {
+  if (!impl_->connection.IsRunning()) return;
+  std::unique_lock guard(impl_->connection);
+  impl_->wish.reset();
+  impl_->Ask(Impl::Change::End);
+}
+
+void LoopPlayer::Silence() {
+  if (!impl_->connection.IsRunning()) return;
+  std::unique_lock guard(impl_->connection);
+  if (impl_->stream) impl_->Ask(Impl::Change::Silence);
+}
+
+void LoopPlayer::SamplesRewritten() {
+  if (!impl_->connection.IsRunning()) return;
+  std::unique_lock guard(impl_->connection);
+  if (!impl_->wish) return;
+  const Impl::Wish wish = *impl_->wish;
+  guard.unlock();
+  const LoopSamples loop = CopyLoop(*wish.image, wish.format);
+  guard.lock();
+  if (!impl_->wish || impl_->wish->image != wish.image || impl_->wish->format != wish.format) return;
+  impl_->wish->loop = loop;
+  impl_->Ask(Impl::Change::InPlace);
+}
+
+void LoopPlayer::SetChannels(OutputChannels channels) {
+  if (!impl_->connection.IsRunning()) return;
+  std::unique_lock guard(impl_->connection);
+  if (channels == impl_->channels) return;
+  impl_->channels = channels;
+  if (!impl_->wish || !impl_->stream) return;
+  impl_->resumePlace = true;
+  impl_->Ask(Impl::Change::Handover);
+}
+
+void LoopPlayer::SetVolumeLevel(std::uint16_t level) {
+  impl_->wantedLevel = level;
+  if (!impl_->connection.IsRunning()) return;
+  std::unique_lock guard(impl_->connection);
+  if (!impl_->StreamReady()) return;
+  impl_->streamLevel = level;  // what a read must give from now on
+  impl_->ApplyVolume();
+}
+
+std::optional<std::uint16_t> LoopPlayer::ReadVolumeLevel() {
+  const int level = impl_->streamLevel;
+  if (level == kNoLevel) return std::nullopt;
+  impl_->wantedLevel = level;
+  return static_cast<std::uint16_t>(level);
+}
+
+bool LoopPlayer::IsConnected() const {
+  if (!impl_->connection.IsRunning()) return false;
+  std::unique_lock guard(impl_->connection);
+  return impl_->connection.ReadyContext() != nullptr;
+}
+
+bool LoopPlayer::IsStreaming() const {
+  if (!impl_->connection.IsRunning()) return false;
+  std::unique_lock guard(impl_->connection);
+  return impl_->StreamReady();
+}
+
+int LoopPlayer::ConnectAttempts() const { return impl_->connection.Attempts(); }
+
+std::chrono::milliseconds LoopPlayer::TargetBuffer() const {
+  return std::chrono::milliseconds(2 * impl_->request / PA_USEC_PER_MSEC);
+}
+
+int LoopPlayer::Underflows() const { return impl_->underflows; }
+
+void LoopPlayer::SetWriteHookForTest(std::function<void()> hook) {
+  if (!impl_->connection.IsRunning()) return;
+  std::unique_lock guard(impl_->connection);
+  impl_->writeHook = std::move(hook);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Loops the in-memory WAV image through the sound server (PulseAudio, or
+// PipeWire through its PulseAudio interface).  Qt-free.
+//
+// It keeps its own copy of the loop, read from the image when told to, and
+// keeps a generous buffer queued at the server so that a stall of the machine
+// does not run it dry.  Every change (a new loop, new samples, a stop) is
+// written over what is queued from the server's read position, so it is heard
+// at the output's own latency, and ramped there: the old signal fades out
+// over at most 5 ms and the new loop follows bit-exact.  One stream serves
+// every change of the same rate and channels.  A missing or lost server, or a
+// removed output device, is normal: the wanted loop starts again by itself.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "sound/sound_output.h"
+
+class LoopPlayer final : public SoundOutput {
+public:
+  LoopPlayer();
+  ~LoopPlayer() override;  // stops the stream before anything it reads can go away
+  LoopPlayer(const LoopPlayer&) = delete;
+  LoopPlayer& operator=(const LoopPlayer&) = delete;
+
+  // Starts looping the image from its first sample, replacing whatever plays
+  // after a fade-out; a loop of another rate gets a new stream.  Format and
+  // extent come from the image's header at this moment, the samples are
+  // copied now.  Returns at once; never blocks on the server.
+  void PlayLoop(const LoopImage& image) override;
+
+  // Fades out whatever plays and then ends its stream; does nothing when
+  // nothing plays.  When it returns, the player no longer reads the image.
+  void Stop() override;
+
+  // Copies the loop's samples again (same format and length).
+  void SamplesRewritten() override;
+  void Silence() override;
+  // Left or right: a two-channel stream replaces the mono one (and back),
+  // taking the loop up where the old stream faded out.
+  void SetChannels(OutputChannels channels) override;
+  void SetVolumeLevel(std::uint16_t level) override;
+  std::optional<std::uint16_t> ReadVolumeLevel() override;
+
+  // For tests, tools and diagnostics.
+  bool IsConnected() const;   // context ready
+  bool IsStreaming() const;   // a playback stream exists and is ready
+  int ConnectAttempts() const;  // contexts created so far
+  std::chrono::milliseconds TargetBuffer() const;  // what the player keeps queued now
+  int Underflows() const;  // times the server found the queue empty
+  // Runs at the start of every write request on the sound thread, which it
+  // holds for as long as it runs: a test stalls the player with it.
+  void SetWriteHookForTest(std::function<void()> hook);
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

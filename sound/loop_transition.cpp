@@ -1,0 +1,147 @@
+#include "sound/loop_transition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+std::size_t Wrap(std::int64_t index, std::size_t length) {
+  const auto n = static_cast<std::int64_t>(length);
+  return static_cast<std::size_t>(((index % n) + n) % n);
+}
+
+std::int16_t Mix(double a, double gainA, double b) {
+  // A convex mix of two 16-bit samples stays within 16 bits.
+  return static_cast<std::int16_t>(std::lround(a * gainA + b * (1.0 - gainA)));
+}
+
+}  // namespace
+
+std::size_t RampLength(std::uint32_t sampleRate) { return sampleRate / 200; }
+
+double RampFall(std::size_t k, std::size_t n) {
+  const double x = static_cast<double>(k + 1) / static_cast<double>(n + 1);
+  return 0.5 * (1.0 + std::cos(std::numbers::pi * x));
+}
+
+LoopProgram LoopProgram::Start(LoopSamples loop, std::int64_t start, std::size_t offset) {
+  LoopProgram p(start);
+  if (loop && !loop->empty()) {
+    p.offset_ = offset % loop->size();
+    p.loop_ = std::move(loop);
+  }
+  return p;
+}
+
+void LoopProgram::Render(std::int64_t from, std::span<std::int16_t> out) const {
+  if (from < start_) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(start_ - from, static_cast<std::int64_t>(out.size())));
+    if (before_)
+      before_->Render(from, out.first(n));
+    else
+      std::fill_n(out.begin(), n, std::int16_t{0});
+    out = out.subspan(n);
+    from += static_cast<std::int64_t>(n);
+  }
+  const std::int64_t steady = SteadyFrom();
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::int64_t s = from + static_cast<std::int64_t>(i);
+    if (s < steady) {
+      out[i] = lead_[static_cast<std::size_t>(s - start_)];
+    } else if (!loop_) {
+      std::fill(out.begin() + static_cast<std::ptrdiff_t>(i), out.end(), std::int16_t{0});
+      return;
+    } else {
+      // The steady loop, in runs up to its end.
+      std::size_t index = Wrap(static_cast<std::int64_t>(offset_) + (s - steady), loop_->size());
+      while (i < out.size()) {
+        const std::size_t n = std::min(out.size() - i, loop_->size() - index);
+        std::copy_n(loop_->begin() + static_cast<std::ptrdiff_t>(index), n,
+                    out.begin() + static_cast<std::ptrdiff_t>(i));
+        i += n;
+        index = 0;
+      }
+      return;
+    }
+  }
+}
+
+LoopProgram LoopProgram::Pruned(std::int64_t from) const {
+  LoopProgram p = *this;
+  if (from >= start_)
+    p.before_.reset();
+  else if (before_)
+    p.before_ = std::make_shared<const LoopProgram>(before_->Pruned(from));
+  return p;
+}
+
+LoopProgram LoopProgram::Changed(std::int64_t at) const {
+  LoopProgram p(at);
+  p.before_ = std::make_shared<const LoopProgram>(*this);
+  return p;
+}
+
+LoopProgram LoopProgram::ChangeSignal(std::int64_t at, LoopSamples loop, std::size_t ramp) const {
+  if (!loop || loop->empty()) return FadeOut(at, ramp);
+  LoopProgram p = Changed(at);
+  p.loop_ = loop;
+  if (SilentFrom(at) || ramp == 0) return p;
+  std::vector<std::int16_t> old(ramp);
+  Render(at, old);
+  p.lead_.resize(ramp);
+  const std::size_t length = loop->size();
+  for (std::size_t k = 0; k < ramp; ++k) {
+    const std::int16_t tail = (*loop)[Wrap(static_cast<std::int64_t>(length) - static_cast<std::int64_t>(ramp - k),
+                                           length)];
+    p.lead_[k] = Mix(old[k], RampFall(k, ramp), tail);
+  }
+  return p;
+}
+
+LoopProgram LoopProgram::ChangeInPlace(std::int64_t at, LoopSamples loop, std::size_t ramp) const {
+  const std::optional<std::size_t> place = LoopOffsetAt(at);
+  if (!place || !loop || loop->size() != loop_->size()) return ChangeSignal(at, std::move(loop), ramp);
+  LoopProgram p = Changed(at);
+  p.loop_ = loop;
+  p.offset_ = (*place + ramp) % loop->size();
+  std::vector<std::int16_t> old(ramp);
+  Render(at, old);
+  p.lead_.resize(ramp);
+  for (std::size_t k = 0; k < ramp; ++k)
+    p.lead_[k] = Mix(old[k], RampFall(k, ramp), (*loop)[(*place + k) % loop->size()]);
+  return p;
+}
+
+LoopProgram LoopProgram::FadeOut(std::int64_t at, std::size_t ramp) const {
+  LoopProgram p = Changed(at);
+  if (SilentFrom(at)) return p;
+  p.lead_.resize(ramp);
+  Render(at, p.lead_);
+  for (std::size_t k = 0; k < ramp; ++k) p.lead_[k] = Mix(p.lead_[k], RampFall(k, ramp), 0.0);
+  return p;
+}
+
+LoopProgram LoopProgram::FadeIn(LoopSamples loop, std::int64_t start, std::size_t offset, std::size_t ramp) {
+  LoopProgram p = Start(loop, start, offset + ramp);
+  if (!p.loop_) return p;
+  p.lead_.resize(ramp);
+  for (std::size_t k = 0; k < ramp; ++k)
+    p.lead_[k] = Mix(0.0, RampFall(k, ramp), (*p.loop_)[(offset + k) % p.loop_->size()]);
+  return p;
+}
+
+std::optional<std::size_t> LoopProgram::LoopOffsetAt(std::int64_t at) const {
+  if (at < start_ && before_) return before_->LoopOffsetAt(at);
+  if (!loop_) return std::nullopt;
+  return Wrap(static_cast<std::int64_t>(offset_) + (at - SteadyFrom()), loop_->size());
+}
+
+bool LoopProgram::SilentFrom(std::int64_t at) const {
+  if (loop_) return false;
+  if (at < start_ && before_ && !before_->SilentFrom(at)) return false;
+  const std::int64_t steady = SteadyFrom();
+  for (std::int64_t s = std::max(at, start_); s < steady; ++s)
+    if (lead_[static_cast<std::size_t>(s - start_)] != 0) return false;
+  return true;
+}

@@ -1,0 +1,3 @@
+// Includes the one header the build names (KVINTALA_HEADER): see
+// tests/layers/CMakeLists.txt.
+#include KVINTALA_HEADER

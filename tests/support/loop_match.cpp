@@ -1,0 +1,75 @@
+#include "tests/support/loop_match.h"
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+// Long enough that a stretch of a DistinctPattern matches at one phase only.
+constexpr std::size_t kProbeLength = 32;
+
+}  // namespace
+
+std::vector<std::int16_t> DistinctPattern(std::size_t count, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> magnitude(1000, 30000);
+  std::vector<std::int16_t> pattern(count);
+  for (auto& sample : pattern) {
+    const int m = magnitude(random);
+    sample = static_cast<std::int16_t>((random() & 1) ? m : -m);
+  }
+  return pattern;
+}
+
+std::size_t FirstSilence(std::span<const std::int16_t> recording, std::size_t from) {
+  const auto begin = recording.begin() + std::min(from, recording.size());
+  return std::find(begin, recording.end(), 0) - recording.begin();
+}
+
+std::size_t FirstSound(std::span<const std::int16_t> recording, std::size_t from) {
+  const auto begin = recording.begin() + std::min(from, recording.size());
+  return std::find_if(begin, recording.end(), [](std::int16_t s) { return s != 0; }) -
+         recording.begin();
+}
+
+std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t from,
+                        std::span<const std::int16_t> loop, std::size_t phase) {
+  std::size_t n = 0;
+  while (from + n < recording.size() && recording[from + n] == loop[(phase + n) % loop.size()]) ++n;
+  return n;
+}
+
+std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t from,
+                        std::span<const std::int16_t> loop, std::size_t phase, std::size_t gap) {
+  std::size_t n = MatchingRun(recording, from, loop, phase);
+  for (;;) {
+    std::size_t silence = 0;
+    while (from + n + silence < recording.size() && silence <= gap && recording[from + n + silence] == 0)
+      ++silence;
+    if (silence == 0 || silence > gap || from + n + silence == recording.size()) return n;
+    const std::size_t on = MatchingRun(recording, from + n + silence, loop, (phase + n + silence) % loop.size());
+    if (on == 0) return n;
+    n += silence + on;
+  }
+}
+
+LoopFinder::LoopFinder(std::span<const std::int16_t> loop) : loop_(loop) {
+  phasesByValue_.reserve(loop.size());
+  for (std::size_t k = 0; k < loop.size(); ++k) phasesByValue_.emplace_back(loop[k], k);
+  std::sort(phasesByValue_.begin(), phasesByValue_.end());
+}
+
+std::optional<LoopFound> LoopFinder::Find(std::span<const std::int16_t> recording,
+                                          std::size_t from) const {
+  if (loop_.empty()) return std::nullopt;
+  for (std::size_t i = from; i + kProbeLength <= recording.size(); ++i) {
+    const auto candidates = std::equal_range(
+        phasesByValue_.begin(), phasesByValue_.end(), std::pair{recording[i], std::size_t{0}},
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto c = candidates.first; c != candidates.second; ++c) {
+      const std::size_t length = MatchingRun(recording, i, loop_, c->second);
+      if (length >= kProbeLength) return LoopFound{i, c->second, length};
+    }
+  }
+  return std::nullopt;
+}

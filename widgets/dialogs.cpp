@@ -1,0 +1,63 @@
+#include "widgets/dialogs.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kInputMaxLength = 255;
+constexpr int kInputMinWidth = 260;
+
+class QtDialogsImpl final : public Dialogs {
+public:
+  void ShowMessage(QWidget* parent, const QString& text) override {
+    QMessageBox box(parent);
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setIcon(QMessageBox::NoIcon);
+    // The text quotes what the user typed; it must never be read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+  }
+
+  QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                   const QString& defaultText) override {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* label = new QLabel(prompt, &dialog);
+    label->setTextFormat(Qt::PlainText);
+    auto* field = new QLineEdit(&dialog);
+    field->setMaxLength(kInputMaxLength);
+    field->setMinimumWidth(kInputMinWidth);
+    field->setText(defaultText);
+    field->selectAll();
+    label->setBuddy(field);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    layout->addWidget(buttons);
+    field->setFocus();
+    return dialog.exec() == QDialog::Accepted ? field->text() : defaultText;
+  }
+};
+
+}  // namespace
+
+Dialogs& QtDialogs() {
+  static QtDialogsImpl dialogs;
+  return dialogs;
+}
+
+void ShowWrongValue(Dialogs& dialogs, QWidget* parent, const QString& text) {
+  dialogs.ShowMessage(parent, "Nem megfelelő érték: " + text);
+}

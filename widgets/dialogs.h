@@ -1,0 +1,29 @@
+#pragma once
+// The window's modal boxes, behind an interface so that tests can answer them
+// (tests/support/fake_dialogs.h scripts them; tests/support/modal_answerer.h
+// answers the real ones).
+#include <QString>
+
+class QWidget;
+
+class Dialogs {
+public:
+  virtual ~Dialogs() = default;
+  // Modal message box with one OK button, titled with the application title
+  // (QGuiApplication::applicationDisplayName()).
+  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // Modal input box: caption, prompt line, one edit field of up to 255
+  // characters pre-filled with defaultText, which starts out selected; OK and
+  // Cancel.  Returns the edited text on OK, defaultText unchanged on Cancel
+  // (also when closed by the close box or Escape).
+  virtual QString InputBox(QWidget* parent, const QString& caption,
+                           const QString& prompt, const QString& defaultText) = 0;
+};
+
+// The real boxes: a QMessageBox without an icon, and a small QDialog (a label,
+// a QLineEdit and a QDialogButtonBox with OK and Cancel).  Both run their own
+// event loop until closed.
+Dialogs& QtDialogs();
+
+// The box that refuses a typed value: "Nem megfelelő érték: TEXT".
+void ShowWrongValue(Dialogs& dialogs, QWidget* parent, const QString& text);
