@@ -23,6 +23,14 @@ LoopSamples Loop(const synth::Signal& signal, std::uint32_t rate = kRate) {
   return std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
 }
 
+// The largest step the changes in these tables take, next to the largest
+// step of either loop: every loop here moves fast enough for a 5 ms ramp to
+// be gentler than the loop itself (see AllowedStep for slow ones).  The loops
+// sample their wave at some phases only; a mix of the two samples it at
+// others, so a step may come out a few 16-bit steps larger than any in the
+// loops themselves.
+int StepLimit(int ownStep) { return ownStep + ownStep / 256 + 1; }
+
 // A zero crossing may round one or two samples of a ramp to zero; a longer
 // run is a gap.
 constexpr std::size_t kZeroCrossing = 2;
@@ -74,7 +82,7 @@ TEST_P(SignalChange, RampsIntoTheNewLoopFromItsFirstSample) {
       before.insert(before.end(), after.begin(), after.end());
       return before;
     }();
-    EXPECT_LE(LargestStep(heard), AllowedStep(ownStep));
+    EXPECT_LE(LargestStep(heard), StepLimit(ownStep));
     EXPECT_LE(LongestZeroRun(std::span(heard).subspan(window - 1, ramp + 2)), std::max(ownZeros, kZeroCrossing));
     EXPECT_EQ(std::vector(heard.begin() + static_cast<std::ptrdiff_t>(window + ramp), heard.end()),
               Looped(*newLoop, 0, newLoop->size() + window));
@@ -125,7 +133,7 @@ TEST_P(FrequencyChange, CrossfadesAtThePlaceHeardAndGoesOnBitExact) {
     std::vector<std::int16_t> heard = Render(old, at - 100, 100);
     const std::vector<std::int16_t> after = Render(next, at, ramp + 1000);
     heard.insert(heard.end(), after.begin(), after.end());
-    EXPECT_LE(LargestStep(heard), AllowedStep(ownStep));
+    EXPECT_LE(LargestStep(heard), StepLimit(ownStep));
     EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()),
               Looped(*newLoop, (place + ramp) % newLoop->size(), 1000));
     EXPECT_EQ(next.LoopOffsetAt(at), place);

@@ -380,6 +380,8 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
   const auto back = std::chrono::steady_clock::now();
   ASSERT_EQ(std::system("for r in 44100 96000; do pactl load-module module-null-sink "
                         "sink_name=kvintala_null_$r rate=$r format=s16le channels=1 >/dev/null; done; "
+                        "pactl load-module module-null-sink sink_name=kvintala_null_stereo rate=48000 "
+                        "format=s16le channels=2 channel_map=front-left,front-right >/dev/null; "
                         "pactl load-module module-null-sink sink_name=kvintala_null rate=48000 "
                         "format=s16le channels=1 >/dev/null && pactl set-default-sink kvintala_null"),
             0);

@@ -1,6 +1,8 @@
 #include "tests/support/change_analysis.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <cstdlib>
 #include <vector>
 
@@ -46,6 +48,11 @@ std::optional<LoopFound> LongestFound(std::span<const std::int16_t> recording, s
 }
 
 }  // namespace
+
+int AllowedStep(int ownStep, std::size_t ramp) {
+  const double gainStep = std::sin(std::numbers::pi / (2.0 * static_cast<double>(ramp + 1)));
+  return ownStep + static_cast<int>(std::ceil(gainStep * 65535.0)) + 1;
+}
 
 int LargestStep(std::span<const std::int16_t> samples) {
   int largest = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sound/loop_player.h"
+#include "sound/loop_transition.h"
 #include "synth/core/impulse.h"
 #include "synth/core/signals.h"
 #include "tests/support/change_analysis.h"
@@ -114,7 +115,7 @@ TEST_P(RecordedChange, RampsOnTheSameStreamIntoTheNewLoop) {
   const auto heard = FindChange(recording, from, oldLoop, newLoop, !kind.inPlace, kRate / 100);
   ASSERT_TRUE(heard) << "the old loop and then the new one are not both in the recording";
   const int ownStep = std::max(LargestLoopStep(oldLoop), LargestLoopStep(newLoop));
-  EXPECT_LE(heard->stepAtChange, AllowedStep(ownStep)) << "loops' own largest step " << ownStep;
+  EXPECT_LE(heard->stepAtChange, AllowedStep(ownStep, RampLength(48000))) << "loops' own largest step " << ownStep;
   const std::size_t ownZeros = std::max(LongestLoopZeroRun(oldLoop), LongestLoopZeroRun(newLoop));
   EXPECT_LE(heard->zeroRun, std::max(kRate / 1000, ownZeros));
   EXPECT_LE(heard->newStart - heard->oldEnd, kRate / 200) << "a ramp of at most 5 ms";
@@ -153,7 +154,7 @@ TEST_F(RecordedWindowTest, SpeakerOffFadesOutAndOnStartsFromTheFirstSample) {
                      [](std::int16_t v) { return v != 0; }))
     silentFrom = FirstSilence(recording, silentFrom + 1);
   ASSERT_LT(silentFrom, recording.size());
-  EXPECT_LE(LargestStep(std::span(recording).subspan(from)), AllowedStep(LargestLoopStep(sine)));
+  EXPECT_LE(LargestStep(std::span(recording).subspan(from)), AllowedStep(LargestLoopStep(sine), RampLength(48000)));
   EXPECT_EQ(FirstSound(recording, silentFrom + kRate / 1000), recording.size()) << "silent after the fade";
 
   form->PageControl1->setCurrentIndex(4);  // a square: its first sample tells the start
