@@ -178,6 +178,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   std::vector<std::int16_t> mono;  // scratch for a write
   std::atomic<pa_usec_t> request{kFirstRequest};
   std::atomic<int> underflows{0};
+  std::atomic<int> streamsOpened{0};
   bool rewritePending = false;  // a timing update for a rewrite is on its way
   bool rewriteAgain = false;    // the samples changed again meanwhile
   int volumeOpsInFlight = 0;
@@ -245,6 +246,7 @@ void LoopPlayer::Impl::StartStream() {
                                            sampleSpec.channels == 2 ? &stereo : nullptr, properties));
   pa_proplist_free(properties);
   if (!stream) return;
+  ++streamsOpened;
   pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
   pa_stream_set_write_callback(stream.get(), &OnWriteRequest, this);
   pa_stream_set_underflow_callback(stream.get(), &OnUnderflow, this);
@@ -567,6 +569,8 @@ bool LoopPlayer::IsStreaming() const {
 }
 
 int LoopPlayer::ConnectAttempts() const { return impl_->connection.Attempts(); }
+
+int LoopPlayer::StreamsOpened() const { return impl_->streamsOpened; }
 
 std::chrono::milliseconds LoopPlayer::TargetBuffer() const {
   return std::chrono::milliseconds(2 * impl_->request / PA_USEC_PER_MSEC);

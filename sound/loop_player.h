@@ -48,6 +48,7 @@ public:
   bool IsConnected() const;   // context ready
   bool IsStreaming() const;   // a playback stream exists and is ready
   int ConnectAttempts() const;  // contexts created so far
+  int StreamsOpened() const;    // playback streams asked of the server so far
   std::chrono::milliseconds TargetBuffer() const;  // what the player keeps queued now
   int Underflows() const;  // times the server found the queue empty
   // Runs at the start of every write request on the sound thread, which it

@@ -4,6 +4,9 @@
 //   kvintala-soak play SECONDS   loop a 1001 Hz sine, then rewrite it 20 times
 //   kvintala-soak listen SECONDS only record (another program plays the same
 //                                sine, e.g. paplay of a long file of it)
+//   kvintala-soak changes TRIALS each kind of change a user makes while the
+//                                loop plays, TRIALS times, one stream
+//                                throughout
 //
 // A dropout is a stretch of the recording that is not the loop.  When the loop
 // resumes at the index it would have reached without the break, the server
@@ -28,7 +31,9 @@
 
 #include "image/wave_image.h"
 #include "sound/loop_player.h"
+#include "synth/core/signals.h"
 #include "synth/core/sine.h"
+#include "tests/support/change_analysis.h"
 #include "tests/support/loop_match.h"
 #include "tests/support/monitor_recorder.h"
 
@@ -181,6 +186,130 @@ int Play(MonitorRecorder& recorder, double seconds) {
   return 0;
 }
 
+std::vector<std::int16_t> SignalLoop(const synth::Signal& signal) {
+  std::vector<std::int16_t> samples(synth::SignalDataLength(signal, kRate) / 2);
+  synth::FillSignal(samples, signal, kRate);
+  return samples;
+}
+
+void SetImage(WaveImage& image, const std::vector<std::int16_t>& loop) {
+  SetDataLength(image, static_cast<std::uint32_t>(2 * loop.size()));
+  image.Seek(WaveImage::kHeaderSize);
+  image.WriteSamples(loop);
+}
+
+// One kind of change as the window makes it: a new loop (PlayLoop), new
+// samples of the same length (SamplesRewritten), or the speaker off and on.
+struct ChangeKind {
+  const char* name;
+  synth::Signal from, to;
+  enum { kNewLoop, kInPlace, kSpeaker } how;
+};
+
+struct ChangeFigures {
+  std::vector<double> heardMs;  // request to the first sample of the new loop
+  int worstStep = 0, ownStep = 0, allowedStep = 0;
+  std::size_t longestZeros = 0;
+  int missed = 0;  // trials where the new loop was not found whole
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Every change starts from the old loop playing for a while, so the old loop
+// is what the recording holds just before the request.
+ChangeFigures MeasureKind(MonitorRecorder& recorder, LoopPlayer& player, WaveImage& image, const ChangeKind& kind,
+                          int trials) {
+  const auto oldLoop = SignalLoop(kind.from);
+  const auto newLoop = SignalLoop(kind.to);
+  ChangeFigures f;
+  f.ownStep = std::max(LargestLoopStep(oldLoop), LargestLoopStep(newLoop));
+  f.allowedStep = AllowedStep(f.ownStep, kRate / 200);
+  for (int i = 0; i < trials; ++i) {
+    SetImage(image, oldLoop);
+    player.PlayLoop(image);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 + 37 * (i % 5)));
+    const std::size_t from = recorder.Count();
+    std::this_thread::sleep_for(100ms);
+    auto request = MonitorRecorder::Clock::now();
+    if (kind.how == ChangeKind::kSpeaker) {
+      player.Stop();
+      std::this_thread::sleep_for(200ms);
+      SetImage(image, newLoop);
+      request = MonitorRecorder::Clock::now();
+      player.PlayLoop(image);
+    } else {
+      SetImage(image, newLoop);
+      if (kind.how == ChangeKind::kInPlace)
+        player.SamplesRewritten();
+      else
+        player.PlayLoop(image);
+    }
+    recorder.RecordFor(400ms);
+    const auto recording = recorder.Samples();
+    if (kind.how == ChangeKind::kSpeaker) {
+      // The fade down to a millisecond of silence; then the first sound of the
+      // new stream (a recording may miss its first few milliseconds).
+      std::size_t silent = FirstSilence(recording, from);
+      while (silent < recording.size() && FirstSound(recording, silent) < silent + kRate / 1000)
+        silent = FirstSilence(recording, FirstSound(recording, silent));
+      const std::size_t on = FirstSound(recording, silent);
+      if (on >= recording.size()) {
+        ++f.missed;
+        continue;
+      }
+      f.worstStep = std::max(f.worstStep, LargestStep(std::span(recording).subspan(from, silent - from)));
+      f.heardMs.push_back(std::chrono::duration<double, std::milli>(recorder.PlayedAt(on) - request).count());
+      continue;
+    }
+    const auto heard = FindChange(recording, from, oldLoop, newLoop, kind.how == ChangeKind::kNewLoop, kRate / 100);
+    if (!heard || heard->newStart + heard->newLength != recording.size()) {
+      if (heard)
+        std::fprintf(stderr, "%s: the new loop breaks off %zu samples after its start, %zu before the end\n",
+                     kind.name, heard->newLength, recording.size() - heard->newStart - heard->newLength);
+      else
+        std::fprintf(stderr, "%s: the change was not found\n", kind.name);
+      ++f.missed;
+      continue;
+    }
+    f.worstStep = std::max(f.worstStep, heard->stepAtChange);
+    f.longestZeros = std::max(f.longestZeros, heard->zeroRun);
+    f.heardMs.push_back(std::chrono::duration<double, std::milli>(recorder.PlayedAt(heard->newStart) - request).count());
+  }
+  return f;
+}
+
+int Changes(MonitorRecorder& recorder, int trials) {
+  const ChangeKind kinds[] = {
+      {"page", synth::SineSignal{1001}, synth::NoiseSignal{synth::NoiseKind::White}, ChangeKind::kNewLoop},
+      {"noise_colour", synth::NoiseSignal{synth::NoiseKind::White}, synth::NoiseSignal{synth::NoiseKind::Pink},
+       ChangeKind::kNewLoop},
+      {"square_step", synth::SquareSignal{100, 100}, synth::SquareSignal{101, 101}, ChangeKind::kNewLoop},
+      {"dual_sine_ok", synth::DualSineSignal{60, 7000, 4}, synth::DualSineSignal{60, 7001, 4}, ChangeKind::kNewLoop},
+      {"frequency_step", synth::SineSignal{1001}, synth::SineSignal{1002}, ChangeKind::kInPlace},
+      {"speaker_off_on", synth::SineSignal{1001}, synth::SineSignal{1001}, ChangeKind::kSpeaker},
+  };
+  WaveImage image;
+  WriteHeaderTemplate(image);
+  LoopPlayer player;
+  std::printf("%-15s %12s %12s %12s %10s %22s %7s\n", "change", "step_change", "step_loops", "step_allowed",
+              "zeros_max", "new_heard_ms_med/max", "missed");
+  for (const ChangeKind& kind : kinds) {
+    const int streamsBefore = player.StreamsOpened();
+    const ChangeFigures f = MeasureKind(recorder, player, image, kind, trials);
+    const auto worst = f.heardMs.empty() ? 0 : *std::max_element(f.heardMs.begin(), f.heardMs.end());
+    std::printf("%-15s %12d %12d %12d %10zu %14.1f / %5.1f %4d/%d  streams %d\n", kind.name, f.worstStep, f.ownStep,
+                f.allowedStep, f.longestZeros, Median(f.heardMs), worst, f.missed, trials,
+                player.StreamsOpened() - streamsBefore);
+  }
+  player.Stop();
+  std::printf("streams_opened %d (one for the run, one more per speaker off and on)\n", player.StreamsOpened());
+  std::printf("underflows_reported %d\n", player.Underflows());
+  return 0;
+}
+
 int Listen(MonitorRecorder& recorder, double seconds) {
   recorder.RecordFor(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
   PrintDropouts(CountDropouts(recorder.Samples(), Sine(1001)), seconds);
@@ -190,8 +319,10 @@ int Listen(MonitorRecorder& recorder, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "play") != 0 && std::strcmp(argv[1], "listen") != 0)) {
-    std::fprintf(stderr, "usage: %s play|listen SECONDS\n", argv[0]);
+  const bool known = argc == 3 && (std::strcmp(argv[1], "play") == 0 || std::strcmp(argv[1], "listen") == 0 ||
+                                   std::strcmp(argv[1], "changes") == 0);
+  if (!known) {
+    std::fprintf(stderr, "usage: %s play|listen SECONDS, or %s changes TRIALS\n", argv[0], argv[0]);
     return 2;
   }
   const double seconds = std::atof(argv[2]);
@@ -201,5 +332,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", recorder.Error().c_str());
     return 1;
   }
+  if (std::strcmp(argv[1], "changes") == 0) return Changes(recorder, static_cast<int>(seconds));
   return std::strcmp(argv[1], "play") == 0 ? Play(recorder, seconds) : Listen(recorder, seconds);
 }
