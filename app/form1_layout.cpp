@@ -13,6 +13,7 @@
 #include "app/form1.h"
 #include "app/pictures.h"
 #include "controls/frequency_scale.h"
+#include "controls/volume_tooltip.h"
 #include "platform/click_label.h"
 #include "platform/edit.h"
 #include "platform/group_box.h"
@@ -117,6 +118,7 @@ void TForm1::CreateOuterControls(QWidget* client) {
   ScrollBar2->setSingleStep(1);
   ScrollBar2->setPageStep(15);
   ScrollBar2->setValue(0);
+  ScrollBar2->setToolTip(QString::fromStdString(VolumeToolTip(0)));
 }
 
 void TForm1::CreateSinePage() {
