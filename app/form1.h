@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "app/save_wave.h"
 #include "app/wave_image.h"
 #include "synth/core/signals.h"
 
@@ -80,6 +81,7 @@ public:
   void N96000Hz1Click();
   void Alaphelyzet1Click();
   void MindgFll1Click();
+  void MentsWAVfjlknt1Click();  // app/save_wave.cpp
   // The "Súgó" menu: the help, change-log and about windows (info/).
   void Hasznlat1Click();
   void Napl1Click();
@@ -153,6 +155,10 @@ private:
   std::int32_t FreqMax = 20000;
   bool SliderSync = false;
   std::unique_ptr<::WaveImage> WaveImage;
+  // The signal the image's samples were last built from, for the saved file's
+  // name (a refused dual sine leaves the image, and so this, as it was).
+  std::optional<synth::Signal> LoopSignal;
+  WaveSaver Saver;
   std::vector<std::int16_t> scratch_;  // a generator's output before it enters the image
 
 public:
@@ -211,6 +217,7 @@ public:
   QMenuBar* MainMenu1 = nullptr;
   QMenu* Program1 = nullptr;
   QAction* Alaphelyzet1 = nullptr;
+  QAction* MentsWAVfjlknt1 = nullptr;
   QAction* Kilps1 = nullptr;
   QMenu* Belltsok1 = nullptr;
   QAction* MindgFll1 = nullptr;

@@ -214,6 +214,8 @@ void TForm1::CreateMenu() {
   Program1->setObjectName("Program1");
   Alaphelyzet1 = action(Program1, "Alaphelyzet1", "Alaphelyzet");
   Alaphelyzet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  MentsWAVfjlknt1 = action(Program1, "MentsWAVfjlknt1", "Mentés WAV-fájlként…");
+  MentsWAVfjlknt1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   Kilps1 = action(Program1, "Kilps1", "Kilépés");
   Kilps1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 
