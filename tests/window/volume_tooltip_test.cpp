@@ -1,6 +1,8 @@
 // The volume slider's tooltip: the level in percent and dB as the desktop's
 // mixer shows the stream volume, following the slider and the read on
 // activation.
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -53,6 +55,29 @@ TEST_F(VolumeToolTipWindow, FollowsTheSliderAndAnOpenTipChangesWithIt) {
   ASSERT_TRUE(QToolTip::isVisible());
   QTest::keyClick(form->ScrollBar2, Qt::Key_Up);
   EXPECT_EQ(QToolTip::text(), "Hangerő: 0 % (−144,5 dB)");
+  QToolTip::hideText();
+}
+
+// Pressing a slider hides any tip; dragging shows the level it passes.
+TEST_F(VolumeToolTipWindow, DraggingTheSliderShowsTheLevelItPasses) {
+  ScrollBar* slider = form->ScrollBar2;
+  QStyleOptionSlider option;
+  option.initFrom(slider);
+  option.orientation = slider->orientation();
+  option.minimum = slider->minimum();
+  option.maximum = slider->maximum();
+  option.sliderPosition = slider->value();
+  option.sliderValue = slider->value();
+  option.pageStep = slider->pageStep();
+  option.singleStep = slider->singleStep();
+  const QPoint handle =
+      slider->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, slider).center();
+  QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+  QTest::mouseMove(slider, handle + QPoint(0, 30));
+  ASSERT_GT(slider->value(), 0) << "the drag did not move the slider";
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), QString::fromStdString(VolumeToolTip(slider->value())));
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, handle + QPoint(0, 30));
   QToolTip::hideText();
 }
 
