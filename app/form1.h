@@ -8,8 +8,8 @@
 // frequency is the caption of Label1.
 //
 // Member functions are defined by concern: app/ (window, playback, rate,
-// reset, stay on top, the help menu), synth/ (the generator pages), controls/
-// (frequency, volume).
+// reset, stay on top, the help menu, saving), synth/ (the generator pages),
+// controls/ (frequency, volume).
 #include <QMainWindow>
 #include <QIcon>
 #include <cstdint>
