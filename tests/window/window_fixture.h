@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@
 #include "tests/support/fake_dialogs.h"
 
 // Remembers every Stop and PlayLoop, with the data length, the sample rate and
-// the first samples the image held at that moment.
+// the first samples the image held at that moment.  Its stream volume reads as
+// volumeLevel.
 class RecordingPlayer final : public SoundOutput {
 public:
   struct Call {
@@ -51,8 +53,10 @@ public:
     return s;
   }
   void Clear() { calls.clear(); }
+  std::optional<std::uint16_t> ReadVolumeLevel() override { return volumeLevel; }
 
   std::vector<Call> calls;
+  std::optional<std::uint16_t> volumeLevel;
   bool playing = false;
   std::function<void()> onStop;
 
