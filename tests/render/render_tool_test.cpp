@@ -187,6 +187,7 @@ TEST_F(RenderTool, HelpPrintsTheUsage) {
   const std::string out(r.out.begin(), r.out.end());
   EXPECT_NE(out.find("usage: kvintala-render [--rate 44100|48000|96000] SIGNAL ARGS... [-o FILE]"),
             std::string::npos);
+  EXPECT_NE(out.find("licence GPL-3.0-or-later"), std::string::npos);
 }
 
 struct BadCase {

@@ -16,7 +16,8 @@ const char* const kUsage =
     "usage: kvintala-render [--rate 44100|48000|96000] SIGNAL ARGS... [-o FILE]\n"
     "  SIGNAL ARGS: sine F | dual F1 F2 K | white | pink | brown | impulse pos|neg | square P N\n"
     "Writes the complete WAV image of the signal to standard output or to FILE.\n"
-    "  F, F1, F2: 1 to rate/2 Hz;  K: 1 to 9;  P, N: 1 to 48000 samples.  Rate default 48000.\n";
+    "  F, F1, F2: 1 to rate/2 Hz;  K: 1 to 9;  P, N: 1 to 48000 samples.  Rate default 48000.\n"
+    "Copyright The Kvintala developers; licence GPL-3.0-or-later (GNU GPL version 3 or later).\n";
 
 namespace {
 
