@@ -34,8 +34,12 @@ constexpr pa_usec_t kFirstRequest = 100 * PA_USEC_PER_MSEC;
 // Grow), up to this.
 constexpr pa_usec_t kLargestRequest = 800 * PA_USEC_PER_MSEC;
 // A stream that failed while the server stays up (its device was removed) is
-// tried again this often; when a device appears it is tried at once
-// (SinkAdded).
+// tried again this often.  Devices often appear several at once (a card with
+// its profiles, a reloaded module): each one that appears pushes the try back
+// by this much (SinkAdded), so the stream starts once they have settled and
+// the default device is known, not on the first one to appear.  A stream
+// started at once on such a first device, which the server then reconfigured
+// and moved the stream off, was silent on the test server.
 constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
 
 pa_buffer_attr BufferFor(pa_usec_t request, const pa_sample_spec& sampleSpec) {
@@ -210,9 +214,10 @@ void LoopPlayer::Impl::SinkInputChanged(std::uint32_t index) {
   if (StreamReady() && index == pa_stream_get_index(stream.get())) AskStreamVolume();
 }
 
-// A stream that failed for want of a device is tried again at once.
+// A stream that failed for want of a device is tried again once the devices
+// have settled (see kStreamRetryDelay).
 void LoopPlayer::Impl::SinkAdded() {
-  if (wish && !StreamUnderWay()) StartStream();
+  if (wish && !StreamUnderWay()) ArmStreamRetry();
 }
 
 // The next stream starts at the level this one had, also when another program
