@@ -168,8 +168,10 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   std::int64_t writeIndex = 0;
   std::atomic<pa_usec_t> request{kFirstRequest};
   std::atomic<int> underflows{0};
-  // When the last two write requests of this stream were answered.
-  std::optional<Clock::time_point> lastWrite, writeBefore;
+  // When the last few write requests of this stream were answered, latest
+  // first.  Several: after a stall the requests that queued up meanwhile are
+  // answered in a row, and the stall lies before them.
+  std::array<std::optional<Clock::time_point>, 4> writes;
   // Per connection: the operations below die with their context unanswered.
   bool rewritePending = false;  // a timing update for a rewrite is on its way
   bool rewriteAgain = false;    // the samples changed again meanwhile
@@ -226,8 +228,7 @@ void LoopPlayer::Impl::DropStream() {
   stream.reset();
   if (const int level = streamLevel.exchange(kNoLevel); level != kNoLevel) wantedLevel = level;
   rewritePending = rewriteAgain = false;
-  lastWrite.reset();
-  writeBefore.reset();
+  writes.fill(std::nullopt);
 }
 
 // libpulse cancels a lost context's operations without calling them back:
@@ -341,13 +342,13 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
 // queued when the server asks for more (the request and the sink's share)
 // must outlast the next such stall, so the request becomes at least the
 // longest the player just went without writing (the usual interval, one
-// request, and the stall itself), and at least twice what it was: a stall
-// that comes back is not heard a second time.
+// request, and the stall itself: the request is the margin), and at least
+// twice what it was: a stall that comes back is not heard a second time.
 void LoopPlayer::Impl::Grow(pa_stream* s) {
   pa_usec_t needed = 2 * request;
-  if (lastWrite) {
-    auto gap = Clock::now() - *lastWrite;
-    if (writeBefore) gap = std::max(gap, *lastWrite - *writeBefore);
+  if (writes[0]) {
+    Clock::duration gap = Clock::now() - *writes[0];
+    for (std::size_t i = 1; i < writes.size() && writes[i]; ++i) gap = std::max(gap, *writes[i - 1] - *writes[i]);
     const auto usec = std::chrono::duration_cast<std::chrono::microseconds>(gap).count();
     needed = std::max(needed, static_cast<pa_usec_t>(usec));
   }
@@ -405,8 +406,8 @@ void LoopPlayer::Impl::OnWriteRequest(pa_stream* s, std::size_t bytes, void* sel
   auto* impl = static_cast<Impl*>(self);
   if (impl->writeHook) impl->writeHook();
   if (impl->wish) impl->Write(s, impl->writeIndex, bytes);
-  impl->writeBefore = impl->lastWrite;
-  impl->lastWrite = Clock::now();
+  std::shift_right(impl->writes.begin(), impl->writes.end(), 1);
+  impl->writes[0] = Clock::now();
 }
 
 void LoopPlayer::Impl::OnUnderflow(pa_stream* s, void* self) {
