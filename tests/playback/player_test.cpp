@@ -370,27 +370,36 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
   EXPECT_EQ(found->start + TimelineRun(recording, found->start, loopA_, found->phase), recording.size());
 }
 
-// The player goes while the server keeps reporting to it: its stream's volume
-// changed by another program, sinks that come and go, and changes of its own
-// still unanswered.  Under ThreadSanitizer: nothing of the player may be
-// reached from the sound thread while it is destroyed.
+// The player goes while the server keeps reporting to it: changes of the
+// volume of another stream (every player hears of every stream's change),
+// sinks that come and go, and volume changes of its own still unanswered.
+// Under ThreadSanitizer: nothing of the player may be reached from the sound
+// thread while it is destroyed.
 TEST_F(PlayerTest, GoesWhileTheServerKeepsReporting) {
   std::atomic<bool> done{false};
-  std::thread desktop([&] {
-    for (pa_volume_t volume = PA_VOLUME_NORM / 2; !done; volume = PA_VOLUME_NORM * 3 / 2 - volume) {
-      if (const auto input = KvintalaSinkInput()) SetSinkInputVolume(input->index, volume);
-      std::system("m=$(pactl load-module module-null-sink sink_name=kvintala_extra rate=48000 format=s16le "
-                  "channels=1) && pactl unload-module \"$m\"");
+  LoopPlayer neighbour;
+  neighbour.PlayLoop(image_);
+  WaitForStream(neighbour);
+  std::thread mixer([&] {
+    for (std::uint16_t level = 0; !done; level = static_cast<std::uint16_t>(level + 997)) {
+      neighbour.SetVolumeLevel(level);
+      std::this_thread::sleep_for(200us);
     }
   });
-  for (int i = 0; i < 20; ++i) {
+  std::thread devices([&] {
+    while (!done)
+      std::system("m=$(pactl load-module module-null-sink sink_name=kvintala_extra rate=48000 format=s16le "
+                  "channels=1) && pactl unload-module \"$m\"");
+  });
+  for (int i = 0; i < 30; ++i) {
     LoopPlayer player;
     player.PlayLoop(image_);
     WaitForStream(player);
     for (int level = 0; level < 5; ++level) player.SetVolumeLevel(static_cast<std::uint16_t>(10000 * level + i));
   }
   done = true;
-  desktop.join();
+  mixer.join();
+  devices.join();
 }
 
 class EnvironmentOverride {
