@@ -24,7 +24,7 @@
 #include "widgets/up_down.h"
 
 TForm1::TForm1(SoundOutput& player, Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), player_(player), dialogs_(dialogs) {
+    : QMainWindow(parent), player_(player), dialogs_(dialogs), Saver(dialogs) {
   setObjectName("Form1");
   setWindowTitle("Kvintala");
   setWindowIcon(SineIcon());
@@ -82,6 +82,7 @@ void TForm1::ConnectHandlers() {
   connect(ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
   connect(Kilps1, &QAction::triggered, this, &TForm1::Kilps1Click);
   connect(Alaphelyzet1, &QAction::triggered, this, &TForm1::Alaphelyzet1Click);
+  connect(MentsWAVfjlknt1, &QAction::triggered, this, &TForm1::MentsWAVfjlknt1Click);
   connect(MindgFll1, &QAction::triggered, this, &TForm1::MindgFll1Click);
   connect(N44100Hz1, &QAction::triggered, this, &TForm1::N44100Hz1Click);
   connect(N48000Hz1, &QAction::triggered, this, &TForm1::N48000Hz1Click);

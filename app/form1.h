@@ -10,7 +10,7 @@
 // controls (controls/), each a class that sees only its own widgets and
 // services; the handlers keep their names here and pass each event on.
 // Member functions are defined by concern: the window, playback, rate, reset,
-// stay on top and the help menu.
+// stay on top, the help menu and saving.
 #include <QMainWindow>
 #include <QIcon>
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "app/save_wave.h"
 #include "controls/frequency.h"
 #include "image/wave_image.h"
 #include "sound/output_channels.h"
@@ -84,6 +85,7 @@ public:
   void ChooseChannels(QAction* item, OutputChannels channels);
   void Alaphelyzet1Click();
   void MindgFll1Click();
+  void MentsWAVfjlknt1Click();  // app/save_wave.cpp
   // The "Súgó" menu: the help, change-log and about windows (info/).
   void Hasznlat1Click();
   void Napl1Click();
@@ -148,6 +150,10 @@ private:
   // Shared state.
   std::int32_t SampleRate = 48000;
   std::unique_ptr<::WaveImage> WaveImage;
+  // The signal the image's samples were last built from, for the saved file's
+  // name (a refused dual sine leaves the image, and so this, as it was).
+  std::optional<synth::Signal> LoopSignal;
+  WaveSaver Saver;
   std::vector<std::int16_t> scratch_;  // a generator's output before it enters the image
 
 public:
@@ -206,6 +212,7 @@ public:
   QMenuBar* MainMenu1 = nullptr;
   QMenu* Program1 = nullptr;
   QAction* Alaphelyzet1 = nullptr;
+  QAction* MentsWAVfjlknt1 = nullptr;
   QAction* Kilps1 = nullptr;
   QMenu* Belltsok1 = nullptr;
   QAction* MindgFll1 = nullptr;

@@ -13,6 +13,7 @@
 #include "app/form1.h"
 #include "app/pictures.h"
 #include "controls/scales/frequency_scale.h"
+#include "controls/volume_tooltip.h"
 #include "widgets/click_label.h"
 #include "widgets/edit.h"
 #include "widgets/group_box.h"
@@ -117,6 +118,7 @@ void TForm1::CreateOuterControls(QWidget* client) {
   ScrollBar2->setSingleStep(1);
   ScrollBar2->setPageStep(15);
   ScrollBar2->setValue(0);
+  ScrollBar2->setToolTip(QString::fromStdString(VolumeToolTip(0)));
 }
 
 void TForm1::CreateSinePage() {
@@ -212,6 +214,8 @@ void TForm1::CreateMenu() {
   Program1->setObjectName("Program1");
   Alaphelyzet1 = action(Program1, "Alaphelyzet1", "Alaphelyzet");
   Alaphelyzet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  MentsWAVfjlknt1 = action(Program1, "MentsWAVfjlknt1", "Mentés WAV-fájlként…");
+  MentsWAVfjlknt1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   Kilps1 = action(Program1, "Kilps1", "Kilépés");
   Kilps1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 

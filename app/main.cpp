@@ -4,6 +4,7 @@
 #include "app/fonts.h"
 #include "app/form1.h"
 #include "app/pictures.h"
+#include "app/sound_log.h"
 #include "app/window_system.h"
 #include "widgets/centred_window.h"
 #include "widgets/dialogs.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(SineIcon());
   InstallFontSubstitutes();
 
+  InstallSoundLog();
   LoopPlayer player;  // outlives the window, which stops it before its image goes
   TForm1 form(player, QtDialogs());
   ShowCentredOnScreen(form);

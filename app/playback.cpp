@@ -71,6 +71,7 @@ void TForm1::BuildSignal(const synth::Signal& signal) {
   const auto samples = Scratch(synth::SignalDataLength(signal, SampleRate) / 2);
   synth::FillSignal(samples, signal, SampleRate);
   WriteSamples(samples);
+  LoopSignal = signal;
   if (const auto* square = std::get_if<synth::SquareSignal>(&signal)) square_->ShowReadout(*square, SampleRate);
 }
 

@@ -1,11 +1,29 @@
 #include "controls/volume.h"
 
+#include <QCursor>
+#include <QToolTip>
+
 #include "controls/scales/volume_scale.h"
+#include "controls/volume_tooltip.h"
 #include "sound/sound_output.h"
 #include "widgets/scroll_bar.h"
 
+namespace {
+
+// A tip already open over the slider, or the slider being dragged, shows the
+// new level at once: the level follows the slider as it moves.
+void ShowLevelTip(ScrollBar& slider) {
+  const QString tip = QString::fromStdString(VolumeToolTip(slider.value()));
+  const bool open = QToolTip::isVisible() && QToolTip::text() == slider.toolTip();
+  slider.setToolTip(tip);
+  if (open || slider.isSliderDown()) QToolTip::showText(QCursor::pos(), tip, &slider);
+}
+
+}  // namespace
+
 void VolumeControl::SliderMoved() {
   output_.SetVolumeLevel(LevelFromVolumePosition(slider_.value()));
+  ShowLevelTip(slider_);
 }
 
 // The slider moves only when the level read differs from its position; that

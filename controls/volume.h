@@ -2,7 +2,7 @@
 // The volume slider: it drives the volume of the program's own playback
 // stream (never the output device's), and follows that volume whenever the
 // window becomes active, so a change made meanwhile in the desktop's sound
-// settings shows.
+// settings shows.  Its tooltip names the level in percent and dB.
 class ScrollBar;
 class SoundOutput;
 

@@ -39,6 +39,8 @@ void TForm4::CreateLabels() {
   title.setPixelSize(13);
   title.setBold(true);
   Label1->setFont(title);
+  // The second title line: the licence, as every copy of the program states it.
+  Label2 = Place(new QLabel("Licenc: GNU GPL v3 vagy újabb", Panel1), "Label2", 8, 22, 225, 15);
   // The line along the bottom edge of a 5, 33, 229 x 9 bevel.
   Bevel1 = Place(new QFrame(Panel1), "Bevel1", 5, 40, 229, 2);
   Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -64,7 +66,7 @@ void TForm4::CreateLabels() {
   Msol1->setObjectName("Msol1");
   connect(Msol1, &QAction::triggered, this, &TForm4::Msol1Click);
 
-  for (QLabel* label : {Label1, static_cast<QLabel*>(Label4), Label5}) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  for (QLabel* label : {Label1, Label2, static_cast<QLabel*>(Label4), Label5}) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void TForm4::CreateButton() {

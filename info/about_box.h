@@ -1,5 +1,5 @@
 #pragma once
-// The about box (TForm4): the program's name and version, a picture, the
+// The about box (TForm4): the program's name and version, its licence, a picture, the
 // maker's web address (a link) and e-mail address (copied from a pop-up menu).
 // The two addresses are build settings (KVINTALA_WEB_HOST, KVINTALA_MAIL_ADDRESS).
 #include "info/info_window.h"
@@ -24,6 +24,7 @@ public:
 
   QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
   QFrame* Bevel1 = nullptr;
   QLabel* Image1 = nullptr;
   ClickLabel* Label4 = nullptr;

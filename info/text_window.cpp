@@ -17,6 +17,15 @@ QFont CourierNew13() {
   return font;
 }
 
+// A resource text without the line break that ends the file.
+QString ResourceText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QString text = QString::fromUtf8(file.readAll());
+  if (text.endsWith(u'\n')) text.chop(1);
+  return text;
+}
+
 }  // namespace
 
 TextWindow::TextWindow(QWidget* owner, const char* name, const QString& caption, QSize clientSize,
@@ -63,23 +72,9 @@ TForm2::TForm2(QWidget* owner)
 TForm3::TForm3(QWidget* owner)
     : TextWindow(owner, "Form3", "Napló", QSize(663, 453), ChangeLogLines().join(u'\n')) {}
 
-QString HelpText() {
-  QFile file(":/info/help.txt");
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QString text = QString::fromUtf8(file.readAll());
-  // A text file ends with a line break; the last line of the help does not.
-  if (text.endsWith(u'\n')) text.chop(1);
-  return text;
-}
+QString HelpText() { return ResourceText(":/info/help.txt"); }
 
-QStringList ChangeLogLines() {
-  return {
-      "V1.0",
-      "- Az első hivatalos változat",
-      "",
-      "V1.01",
-      "- 'Invalid floating point operation' javítása a rózsaszín zajnál",
-      "- Alacsonyabb torzítású szinuszos hangminta",
-      " ",
-  };
-}
+// changelog.txt is also where the package's release notes come from
+// (packaging/CMakeLists.txt).  The window shows one more line, a single space,
+// below the last entry.
+QStringList ChangeLogLines() { return ResourceText(":/info/changelog.txt").split(u'\n') << " "; }

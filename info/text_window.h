@@ -37,7 +37,7 @@ public:
 
 // The help text, as the help window shows it (from the resource help.txt).
 QString HelpText();
-// The change log's lines.
+// The change log's lines (from the resource changelog.txt).
 QStringList ChangeLogLines();
 
 // The window while it is shown, otherwise null.

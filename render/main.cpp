@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
     std::fputs(render::kUsage, stdout);
     return 0;
   }
+  if (request.version) {
+    std::fputs(render::kVersion, stdout);
+    return 0;
+  }
 
   const std::vector<std::uint8_t> image = render::RenderWavFile(request.signal, request.sampleRate, request.channel);
   if (request.outputPath) return WriteFile(*request.outputPath, image);

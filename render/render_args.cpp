@@ -12,6 +12,10 @@
 
 namespace render {
 
+const char* const kVersion =
+    "kvintala-render " KVINTALA_VERSION "\n"
+    "Copyright The Kvintala developers; licence GPL-3.0-or-later (GNU GPL version 3 or later).\n";
+
 const char* const kUsage =
     "usage: kvintala-render [--rate 44100|48000|96000] [--channel left|right|both]\n"
     "                       SIGNAL ARGS... [-o FILE]\n"
@@ -20,7 +24,8 @@ const char* const kUsage =
     "output).  An existing FILE is replaced only once the new one is written whole.\n"
     "  F, F1, F2: 1 to rate/2 Hz;  K: 1 to 9;  P, N: 1 to 48000 samples.  Rate default 48000.\n"
     "  --channel both (the default): mono, heard on every channel.  left, right: stereo, the\n"
-    "  signal on that channel and silence on the other.\n";
+    "  signal on that channel and silence on the other.\n"
+    "Copyright The Kvintala developers; licence GPL-3.0-or-later (GNU GPL version 3 or later).\n";
 
 namespace {
 
@@ -142,6 +147,10 @@ RenderRequest ParseRenderArguments(Args args) {
   if (std::find_if(args.begin(), args.end(), [](auto a) { return a == "--help" || a == "-h"; }) !=
       args.end()) {
     request.help = true;
+    return request;
+  }
+  if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+    request.version = true;
     return request;
   }
   std::vector<std::string_view> positional;

@@ -15,6 +15,7 @@
 namespace render {
 
 extern const char* const kUsage;
+extern const char* const kVersion;  // --version: the version and the licence
 
 // Wrong input; the message is one line and names the offending argument.
 class UsageError : public std::runtime_error {
@@ -24,6 +25,7 @@ public:
 
 struct RenderRequest {
   bool help = false;  // --help: nothing else is looked at
+  bool version = false;  // --version: nothing else is looked at
   std::int32_t sampleRate = 48000;
   synth::Signal signal = synth::NoiseSignal{synth::NoiseKind::White};
   wav::OutputChannel channel = wav::OutputChannel::Both;

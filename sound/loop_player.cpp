@@ -18,6 +18,7 @@
 #include "sound/loop_transition.h"
 #include "sound/output_channels.h"
 #include "sound/pulse_connection.h"
+#include "sound/sound_log.h"
 #include "sound/stream_volume.h"
 #include "sound/wav_header.h"
 
@@ -32,10 +33,16 @@ constexpr pa_usec_t kSinkLatency = 15 * PA_USEC_PER_MSEC;
 // Changes do not wait for it (they rewrite the queue), so it can be generous;
 // it also sets how often the player wakes up.
 constexpr pa_usec_t kFirstRequest = 100 * PA_USEC_PER_MSEC;
-// Each underrun raises the request by half, up to this.
+// An underrun raises the request at once to what the last stall needs (see
+// Grow), up to this.
 constexpr pa_usec_t kLargestRequest = 800 * PA_USEC_PER_MSEC;
 // A stream that failed while the server stays up (its device was removed) is
-// tried again this often, and at once when a device appears.
+// tried again this often.  Devices often appear several at once (a card with
+// its profiles, a reloaded module): each one that appears pushes the try back
+// by this much (SinkAdded), so the stream starts once they have settled and
+// the default device is known, not on the first one to appear.  A stream
+// started at once on such a first device, which the server then reconfigured
+// and moved the stream off, was silent on the test server.
 constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
 
 // How far past the server's read position a change starts.  The server reads
@@ -81,21 +88,52 @@ pa_proplist* StreamProperties(const WavLoopFormat& format) {
   return properties;
 }
 
-// With its callbacks cleared under the loop lock, a stream never calls back
-// again, so nothing reads the image after this.
+void LogStreamFailure(const char* what, pa_stream* stream) {
+  LogSoundFailure(what, pa_context_errno(pa_stream_get_context(stream)));
+}
+
+void EndStream(pa_stream* stream) {
+  pa_stream_set_state_callback(stream, nullptr, nullptr);
+  if (pa_stream_get_state(stream) == PA_STREAM_READY && pa_stream_disconnect(stream) < 0)
+    LogStreamFailure("removing the stream", stream);
+  pa_stream_unref(stream);
+}
+
+// The state callback of a stream dropped before the server confirmed it.
+// libpulse disconnects only a ready stream; one dropped earlier would be
+// created at the server all the same and play on there until the program
+// ends, so it is kept until its creation completes and removed then.
+void EndWhenCreated(pa_stream* stream, void*) {
+  if (pa_stream_get_state(stream) != PA_STREAM_CREATING) EndStream(stream);
+}
+
+// With its callbacks cleared under the loop lock, a stream never calls the
+// player back again, so nothing reads the image after this.
 struct StreamDeleter {
   void operator()(pa_stream* stream) const {
-    pa_stream_set_state_callback(stream, nullptr, nullptr);
     pa_stream_set_write_callback(stream, nullptr, nullptr);
     pa_stream_set_underflow_callback(stream, nullptr, nullptr);
-    pa_stream_disconnect(stream);
-    pa_stream_unref(stream);
+    if (pa_stream_get_state(stream) == PA_STREAM_CREATING)
+      pa_stream_set_state_callback(stream, &EndWhenCreated, nullptr);
+    else
+      EndStream(stream);
   }
 };
 
-void Forget(pa_operation* operation) {
-  if (operation) pa_operation_unref(operation);
+void OnBufferAttrSet(pa_stream* stream, int success, void*) {
+  if (!success) LogStreamFailure("growing the stream's buffer", stream);
 }
+
+// An operation whose outcome arrives in its callback, if any; one that could
+// not even be sent is logged here.
+void Forget(pa_operation* operation, const char* what, pa_context* context) {
+  if (operation)
+    pa_operation_unref(operation);
+  else
+    LogSoundFailure(what, pa_context_errno(context));
+}
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int kNoLevel = -1;
 
@@ -134,7 +172,12 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   bool StreamReady() const {
     return stream && pa_stream_get_state(stream.get()) == PA_STREAM_READY;
   }
+  // Ready, or the server has yet to answer.
+  bool StreamUnderWay() const {
+    return StreamReady() || (stream && pa_stream_get_state(stream.get()) == PA_STREAM_CREATING);
+  }
   void DropStream();
+  void ForgetConnection();
   void StartStream();
   void ArmStreamRetry();
   Shape WishedShape() const { return {wish->format.sampleRate, channels}; }
@@ -152,7 +195,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   static void OnWriteRequest(pa_stream* stream, std::size_t bytes, void* self);
   static void OnUnderflow(pa_stream* stream, void* self);
   static void OnTimingForRewrite(pa_stream* stream, int success, void* self);
-  static void OnVolumeSet(pa_context*, int success, void* self);
+  static void OnVolumeSet(pa_context* context, int success, void* self);
   static void OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self);
   static void OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
   static void OnRetired(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
@@ -179,9 +222,14 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   std::atomic<pa_usec_t> request{kFirstRequest};
   std::atomic<int> underflows{0};
   std::atomic<int> streamsOpened{0};
+  // When the last few write requests of this stream were answered, latest
+  // first.  Several: after a stall the requests that queued up meanwhile are
+  // answered in a row, and the stall lies before them.
+  std::array<std::optional<Clock::time_point>, 4> writes;
+  // Per connection: the operations below die with their context unanswered.
   bool rewritePending = false;  // a timing update for a rewrite is on its way
   bool rewriteAgain = false;    // the samples changed again meanwhile
-  int volumeOpsInFlight = 0;
+  int volumeOpsInFlight = 0;    // reports meanwhile may hold an older level
   // Levels the UI thread reads without taking the loop lock.
   std::atomic<int> wantedLevel{kNoLevel};  // none until set or read once
   std::atomic<int> streamLevel{kNoLevel};  // the playing stream's, as last known
@@ -195,14 +243,20 @@ LoopPlayer::Impl::Impl() {
   retireTimer = connection.NewTimer(&OnRetired, this);
 }
 
+// Nothing of this object may be destroyed while the loop thread can still
+// reach it (a subscription event, an operation's answer), so the connection
+// stops its thread before the members go.
 LoopPlayer::Impl::~Impl() {
   if (!connection.IsRunning()) return;
-  std::unique_lock guard(connection);
-  wish.reset();
-  DropStream();
-  retiring.reset();
-  streamRetry.reset();
-  retireTimer.reset();
+  {
+    std::unique_lock guard(connection);
+    wish.reset();
+    DropStream();
+    retiring.reset();
+    streamRetry.reset();
+    retireTimer.reset();
+  }
+  connection.Stop();
 }
 
 void LoopPlayer::Impl::ContextReady(pa_context*) {
@@ -210,6 +264,7 @@ void LoopPlayer::Impl::ContextReady(pa_context*) {
 }
 
 void LoopPlayer::Impl::ContextLost() {
+  ForgetConnection();
   // The dead stream is freed outside its context's callbacks.
   ArmStreamRetry();
 }
@@ -218,15 +273,28 @@ void LoopPlayer::Impl::SinkInputChanged(std::uint32_t index) {
   if (StreamReady() && index == pa_stream_get_index(stream.get())) AskStreamVolume();
 }
 
+// A stream that failed for want of a device is tried again once the devices
+// have settled (see kStreamRetryDelay).
 void LoopPlayer::Impl::SinkAdded() {
-  if (wish && !StreamReady()) ArmStreamRetry();
+  if (wish && !StreamUnderWay()) ArmStreamRetry();
 }
 
+// The next stream starts at the level this one had, also when another program
+// (the desktop's mixer) set it and the slider has not shown it yet.
 void LoopPlayer::Impl::DropStream() {
   stream.reset();
-  streamLevel = kNoLevel;
+  if (const int level = streamLevel.exchange(kNoLevel); level != kNoLevel) wantedLevel = level;
   rewritePending = rewriteAgain = false;
   pending.reset();
+  writes.fill(std::nullopt);
+}
+
+// libpulse cancels a lost context's operations without calling them back:
+// nothing is on its way any more.
+void LoopPlayer::Impl::ForgetConnection() {
+  volumeOpsInFlight = 0;
+  rewritePending = rewriteAgain = false;
+  if (const int level = streamLevel.exchange(kNoLevel); level != kNoLevel) wantedLevel = level;
 }
 
 void LoopPlayer::Impl::StartStream() {
@@ -245,7 +313,10 @@ void LoopPlayer::Impl::StartStream() {
   stream.reset(pa_stream_new_with_proplist(context, "Kvintala", &sampleSpec,
                                            sampleSpec.channels == 2 ? &stereo : nullptr, properties));
   pa_proplist_free(properties);
-  if (!stream) return;
+  if (!stream) {
+    LogSoundFailure("new stream", pa_context_errno(context));
+    return;
+  }
   ++streamsOpened;
   pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
   pa_stream_set_write_callback(stream.get(), &OnWriteRequest, this);
@@ -256,9 +327,11 @@ void LoopPlayer::Impl::StartStream() {
   const int level = wantedLevel;
   if (level != kNoLevel) pa_cvolume_set(&volume, sampleSpec.channels, VolumeFromLevel(std::uint16_t(level)));
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
-  // A refusal shows as a failed stream, which is tried again.
-  pa_stream_connect_playback(stream.get(), nullptr, &attr, flags, level != kNoLevel ? &volume : nullptr,
-                             nullptr);
+  if (pa_stream_connect_playback(stream.get(), nullptr, &attr, flags, level != kNoLevel ? &volume : nullptr,
+                                 nullptr) < 0) {
+    LogStreamFailure("connecting the stream", stream.get());
+    ArmStreamRetry();
+  }
 }
 
 void LoopPlayer::Impl::ArmStreamRetry() {
@@ -272,7 +345,10 @@ void LoopPlayer::Impl::Write(pa_stream* s, std::int64_t from, std::size_t bytes)
   while (bytes > 0) {
     void* buffer = nullptr;
     std::size_t n = bytes;
-    if (pa_stream_begin_write(s, &buffer, &n) < 0 || buffer == nullptr) return;
+    if (pa_stream_begin_write(s, &buffer, &n) < 0 || buffer == nullptr) {
+      LogStreamFailure("stream buffer", s);
+      return;
+    }
     n = std::min(n, bytes);
     n -= n % frameSize;
     if (n == 0) {
@@ -283,7 +359,11 @@ void LoopPlayer::Impl::Write(pa_stream* s, std::int64_t from, std::size_t bytes)
     mono.resize(frames);
     program.Render(from / static_cast<std::int64_t>(frameSize), mono);
     SpreadOverChannels(mono, shape.channels, {static_cast<std::int16_t*>(buffer), n / sizeof(std::int16_t)});
-    if (pa_stream_write(s, buffer, n, nullptr, from, PA_SEEK_ABSOLUTE) < 0) return;
+    if (pa_stream_write(s, buffer, n, nullptr, from, PA_SEEK_ABSOLUTE) < 0) {
+      LogStreamFailure("stream write", s);
+      pa_stream_cancel_write(s);
+      return;
+    }
     from += static_cast<std::int64_t>(n);
     writeIndex = std::max(writeIndex, from);
     bytes -= n;
@@ -298,7 +378,7 @@ void LoopPlayer::Impl::RequestRewrite() {
   }
   pa_operation* op = pa_stream_update_timing_info(stream.get(), &OnTimingForRewrite, this);
   rewritePending = op != nullptr;
-  Forget(op);
+  Forget(op, "asking for the read position", pa_stream_get_context(stream.get()));
 }
 
 // Rewrites what is queued from the server's read position on, with a change
@@ -382,14 +462,26 @@ void LoopPlayer::Impl::ApplyChange(pa_stream* s, std::int64_t at) {
 
 void LoopPlayer::Impl::Retire() { retiring.reset(); }
 
-// An underrun says the machine stalled longer than the queue lasts: keep
-// more queued from now on.
+// An underrun says the machine stalled longer than the queue lasts.  What is
+// queued when the server asks for more (the request and the sink's share)
+// must outlast the next such stall, so the request becomes at least the
+// longest the player just went without writing (the usual interval, one
+// request, and the stall itself: the request is the margin), and at least
+// twice what it was: a stall that comes back is not heard a second time.
 void LoopPlayer::Impl::Grow(pa_stream* s) {
-  const pa_usec_t grown = std::min(request * 3 / 2, kLargestRequest);
-  if (grown == request) return;
+  pa_usec_t needed = 2 * request;
+  if (writes[0]) {
+    Clock::duration gap = Clock::now() - *writes[0];
+    for (std::size_t i = 1; i < writes.size() && writes[i]; ++i) gap = std::max(gap, *writes[i - 1] - *writes[i]);
+    const auto usec = std::chrono::duration_cast<std::chrono::microseconds>(gap).count();
+    needed = std::max(needed, static_cast<pa_usec_t>(usec));
+  }
+  const pa_usec_t grown = std::min(needed, kLargestRequest);
+  if (grown <= request) return;
   request = grown;
   const pa_buffer_attr attr = BufferFor(grown, *pa_stream_get_sample_spec(s));
-  Forget(pa_stream_set_buffer_attr(s, &attr, nullptr, nullptr));
+  Forget(pa_stream_set_buffer_attr(s, &attr, &OnBufferAttrSet, nullptr), "growing the stream's buffer",
+         pa_stream_get_context(s));
 }
 
 void LoopPlayer::Impl::ApplyVolume() {
@@ -402,14 +494,15 @@ void LoopPlayer::Impl::ApplyVolume() {
   pa_operation* op = pa_context_set_sink_input_volume(context, pa_stream_get_index(stream.get()),
                                                       &volume, &OnVolumeSet, this);
   if (op) ++volumeOpsInFlight;
-  Forget(op);
+  Forget(op, "setting the stream's volume", context);
 }
 
 void LoopPlayer::Impl::AskStreamVolume() {
   pa_context* context = connection.ReadyContext();
   if (!context || volumeOpsInFlight > 0) return;
   Forget(pa_context_get_sink_input_info(context, pa_stream_get_index(stream.get()), &OnSinkInputInfo,
-                                        this));
+                                        this),
+         "reading the stream's volume", context);
 }
 
 void LoopPlayer::Impl::OnStreamState(pa_stream* s, void* self) {
@@ -422,8 +515,10 @@ void LoopPlayer::Impl::OnStreamState(pa_stream* s, void* self) {
       impl->AskStreamVolume();
       break;
     case PA_STREAM_FAILED:
+      LogStreamFailure("the stream", s);
+      [[fallthrough]];
     case PA_STREAM_TERMINATED:
-      impl->streamLevel = kNoLevel;
+      if (const int level = impl->streamLevel.exchange(kNoLevel); level != kNoLevel) impl->wantedLevel = level;
       impl->ArmStreamRetry();
       break;
     default:
@@ -435,6 +530,8 @@ void LoopPlayer::Impl::OnWriteRequest(pa_stream* s, std::size_t bytes, void* sel
   auto* impl = static_cast<Impl*>(self);
   if (impl->writeHook) impl->writeHook();
   impl->Write(s, impl->writeIndex, bytes);
+  std::shift_right(impl->writes.begin(), impl->writes.end(), 1);
+  impl->writes[0] = Clock::now();
 }
 
 void LoopPlayer::Impl::OnUnderflow(pa_stream* s, void* self) {
@@ -447,6 +544,7 @@ void LoopPlayer::Impl::OnTimingForRewrite(pa_stream* s, int success, void* self)
   auto* impl = static_cast<Impl*>(self);
   if (s != impl->stream.get()) return;
   impl->rewritePending = false;
+  if (!success) LogStreamFailure("asking for the read position", s);
   if (success) impl->Rewrite(s);
   if (s != impl->stream.get()) return;  // replaced by the change
   if (impl->rewriteAgain) {
@@ -455,14 +553,19 @@ void LoopPlayer::Impl::OnTimingForRewrite(pa_stream* s, int success, void* self)
   }
 }
 
-void LoopPlayer::Impl::OnVolumeSet(pa_context*, int, void* self) {
+void LoopPlayer::Impl::OnVolumeSet(pa_context* context, int success, void* self) {
   auto* impl = static_cast<Impl*>(self);
+  if (!success) LogSoundFailure("setting the stream's volume", pa_context_errno(context));
   // Reports that arrived meanwhile may hold an older level: ask again.
   if (--impl->volumeOpsInFlight == 0 && impl->StreamReady()) impl->AskStreamVolume();
 }
 
-void LoopPlayer::Impl::OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self) {
+void LoopPlayer::Impl::OnSinkInputInfo(pa_context* context, const pa_sink_input_info* info, int eol,
+                                       void* self) {
   auto* impl = static_cast<Impl*>(self);
+  // A stream removed meanwhile (the device went) is no failure of the player's.
+  if (eol < 0 && pa_context_errno(context) != PA_ERR_NOENTITY)
+    LogSoundFailure("reading the stream's volume", pa_context_errno(context));
   if (eol || !info || !impl->StreamReady() || impl->volumeOpsInFlight > 0) return;
   if (info->index != pa_stream_get_index(impl->stream.get())) return;
   impl->streamLevel = LevelFromVolume(pa_cvolume_max(&info->volume));
@@ -470,9 +573,7 @@ void LoopPlayer::Impl::OnSinkInputInfo(pa_context*, const pa_sink_input_info* in
 
 void LoopPlayer::Impl::OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
   auto* impl = static_cast<Impl*>(self);
-  if (!impl->wish || impl->StreamReady()) return;
-  const bool connecting = impl->stream && pa_stream_get_state(impl->stream.get()) == PA_STREAM_CREATING;
-  if (!connecting) impl->StartStream();
+  if (impl->wish && !impl->StreamUnderWay()) impl->StartStream();
 }
 
 void LoopPlayer::Impl::OnRetired(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
@@ -577,6 +678,12 @@ std::chrono::milliseconds LoopPlayer::TargetBuffer() const {
 }
 
 int LoopPlayer::Underflows() const { return impl_->underflows; }
+
+std::optional<std::uint16_t> LoopPlayer::KnownVolumeLevel() const {
+  const int level = impl_->streamLevel;
+  if (level == kNoLevel) return std::nullopt;
+  return static_cast<std::uint16_t>(level);
+}
 
 void LoopPlayer::SetWriteHookForTest(std::function<void()> hook) {
   if (!impl_->connection.IsRunning()) return;

@@ -51,6 +51,9 @@ public:
   int StreamsOpened() const;    // playback streams asked of the server so far
   std::chrono::milliseconds TargetBuffer() const;  // what the player keeps queued now
   int Underflows() const;  // times the server found the queue empty
+  // The playing stream's level as last set or reported, like ReadVolumeLevel
+  // but without keeping it for later streams.
+  std::optional<std::uint16_t> KnownVolumeLevel() const;
   // Runs at the start of every write request on the sound thread, which it
   // holds for as long as it runs: a test stalls the player with it.
   void SetWriteHookForTest(std::function<void()> hook);

@@ -8,6 +8,8 @@
 
 #include <mutex>
 
+#include "sound/sound_log.h"
+
 namespace {
 
 constexpr pa_usec_t kReconnectDelay = PA_USEC_PER_SEC;
@@ -43,7 +45,9 @@ PulseConnection::PulseConnection() : loop_(pa_threaded_mainloop_new()) {
   if (loop_) api_ = pa_threaded_mainloop_get_api(loop_.get());
 }
 
-PulseConnection::~PulseConnection() {
+PulseConnection::~PulseConnection() { Stop(); }
+
+void PulseConnection::Stop() {
   if (!running_) return;
   {
     std::unique_lock guard(*this);
@@ -51,7 +55,8 @@ PulseConnection::~PulseConnection() {
     reconnectTimer_.reset();
     client_ = nullptr;
   }
-  loop_.reset();  // joins the loop thread
+  pa_threaded_mainloop_stop(loop_.get());  // joins the loop thread
+  running_ = false;
 }
 
 bool PulseConnection::Start(Client& client) {
@@ -82,14 +87,17 @@ void PulseConnection::Connect() {
   context_.reset(pa_context_new_with_proplist(api_, "Kvintala", properties));
   pa_proplist_free(properties);
   if (!context_) {
+    LogSoundFailure("new connection to the sound server", PA_ERR_INTERNAL);
     ArmReconnect();
     return;
   }
   pa_context_set_state_callback(context_.get(), &OnContextState, this);
   pa_context_set_subscribe_callback(context_.get(), &OnSubscription, this);
   // Without NOAUTOSPAWN a missing server would be started, or waited for.
-  if (pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+  if (pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    LogSoundFailure("connecting to the sound server", pa_context_errno(context_.get()));
     ArmReconnect();
+  }
 }
 
 PulseTimer PulseConnection::NewTimer(
@@ -113,12 +121,16 @@ void PulseConnection::OnContextState(pa_context* context, void* self) {
     case PA_CONTEXT_READY: {
       const auto mask =
           static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SINK);
-      if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr))
+      if (pa_operation* op = pa_context_subscribe(context, mask, &OnSubscribed, nullptr))
         pa_operation_unref(op);
+      else
+        LogSoundFailure("subscribing to the server's events", pa_context_errno(context));
       connection->client_->ContextReady(context);
       break;
     }
     case PA_CONTEXT_FAILED:
+      LogSoundFailure("the connection to the sound server", pa_context_errno(context));
+      [[fallthrough]];
     case PA_CONTEXT_TERMINATED:
       connection->client_->ContextLost();
       connection->ArmReconnect();
@@ -126,6 +138,10 @@ void PulseConnection::OnContextState(pa_context* context, void* self) {
     default:
       break;
   }
+}
+
+void PulseConnection::OnSubscribed(pa_context* context, int success, void*) {
+  if (!success) LogSoundFailure("subscribing to the server's events", pa_context_errno(context));
 }
 
 void PulseConnection::OnSubscription(pa_context*, pa_subscription_event_type_t type, std::uint32_t index, void* self) {

@@ -54,7 +54,7 @@ public:
   };
 
   PulseConnection();
-  ~PulseConnection();  // stops the loop thread; no callback runs afterwards
+  ~PulseConnection();  // Stop()
   PulseConnection(const PulseConnection&) = delete;
   PulseConnection& operator=(const PulseConnection&) = delete;
 
@@ -62,6 +62,11 @@ public:
   // when the loop thread could not start: then nothing will ever play.
   bool Start(Client& client);
   bool IsRunning() const { return running_; }
+  // Ends the context (its pending operations are cancelled without calling
+  // back) and stops the loop thread: when it returns, no callback runs and
+  // the client is never called again, so the client may go.  The client's
+  // own destructor calls it first.  Not on the loop thread; not locked.
+  void Stop();
   // Contexts created so far: each is one attempt to reach the server.
   int Attempts() const { return attempts_; }
 
@@ -80,6 +85,7 @@ private:
   void Connect();
   void ArmReconnect();
   static void OnContextState(pa_context* context, void* self);
+  static void OnSubscribed(pa_context* context, int success, void*);
   static void OnSubscription(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self);
   static void OnReconnectTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
 

@@ -20,7 +20,8 @@ test_packages=(
   pipewire pipewire-bin pipewire-pulse wireplumber dbus
   xvfb openbox xdotool x11-utils
   sox
-  dpkg-dev file lintian desktop-file-utils appstream weston
+  dpkg-dev file lintian desktop-file-utils appstream weston devscripts
+  debootstrap
 )
 
 packages=("${run_packages[@]}")

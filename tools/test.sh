@@ -35,7 +35,12 @@ export KVINTALA_TEST_SINK=kvintala_null
 export KVINTALA_PULSE_DIR="$pulse_dir"
 
 status=0
-ctest --test-dir build-test --output-on-failure -j"$jobs" || status=1
+ctest --test-dir build-test --output-on-failure -j"$jobs" -LE sound || status=1
+# The sound tests one at a time and on their own: they share the sink's
+# monitor, and a stall of theirs must come from the test, not from Qt tests
+# running beside them.
+echo "== sound tests"
+ctest --test-dir build-test --output-on-failure -L sound || status=1
 echo "== player under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" ./build-tsan/tests/playback/player_test || status=1
 

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +50,17 @@ public:
     layout->addWidget(buttons);
     field->setFocus();
     return dialog.exec() == QDialog::Accepted ? field->text() : defaultText;
+  }
+
+  QString SaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                       const QString& filter) override {
+    QFileDialog dialog(parent, caption, startPath, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(startPath).suffix());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
   }
 };
 

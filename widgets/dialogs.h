@@ -18,11 +18,18 @@ public:
   // (also when closed by the close box or Escape).
   virtual QString InputBox(QWidget* parent, const QString& caption,
                            const QString& prompt, const QString& defaultText) = 0;
+  // Modal save-file dialog titled caption, opening at startPath (a folder and
+  // the file name offered) and listing the files that filter names ("WAV-fájlok
+  // (*.wav)"); it asks before replacing a file.  Returns the chosen path, or an
+  // empty string on Cancel.
+  virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                               const QString& filter) = 0;
 };
 
-// The real boxes: a QMessageBox without an icon, and a small QDialog (a label,
-// a QLineEdit and a QDialogButtonBox with OK and Cancel).  Both run their own
-// event loop until closed.
+// The real boxes: a QMessageBox without an icon, a small QDialog (a label, a
+// QLineEdit and a QDialogButtonBox with OK and Cancel), and Qt's own file
+// dialog rather than the desktop's, so its texts are the Hungarian ones the
+// program installs.  All run their own event loop until closed.
 Dialogs& QtDialogs();
 
 // The box that refuses a typed value: "Nem megfelelő érték: TEXT".

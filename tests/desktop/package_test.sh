@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package from end to end, as a user meets it: build it with CPack,
-# check it with lintian and the desktop validators, install it with apt, start
+# check it with lintian, hardening-check and the desktop validators, install it with apt, start
 # the installed program on the private X display, press the speaker button and
 # see its stream on the private sound server, then remove the package and check
 # that no file of it is left.
@@ -43,18 +43,38 @@ debs=("$work"/kvintala_*_amd64.deb)
 [ -f "${debs[0]}" ] || fail "no kvintala_<version>_amd64.deb in $work: $(ls "$work")"
 deb=${debs[0]}
 echo "$(basename "$deb")"
-dpkg-deb -f "$deb" Depends
+dpkg-deb -f "$deb" Depends Recommends
 
 echo "== lintian"
-lintian --fail-on error "$deb" || fail "lintian reports errors"
+lintian -EvIL +pedantic "$deb" >"$work/lintian.log" 2>&1 || true
+grep -E '^[EWIPX]: ' "$work/lintian.log" || true
+grep -qE '^[EW]: ' "$work/lintian.log" && fail "lintian reports errors or warnings"
+grep -E '^[A-Z]: .*hardening' "$work/lintian.log" && fail "lintian reports a hardening tag"
+
+echo "== hardened binaries"
+dpkg-deb -x "$deb" "$work/root"
+# Control-flow protection is checked by hand: hardening-check looks for the
+# IBT/SHSTK property note, which the linker only writes when every object
+# carries it, and Debian 12's C start files (Scrt1.o, crti.o) do not.  The
+# code itself has the landing pads.
+hardening-check --nocfprotection "$work/root/usr/bin/kvintala" "$work/root/usr/bin/kvintala-render" ||
+  fail "hardening-check: a binary lacks a protection"
+for program in kvintala kvintala-render; do
+  objdump -d "$work/root/usr/bin/$program" | grep endbr64 >/dev/null ||
+    fail "$program has no control-flow landing pads (-fcf-protection)"
+  readelf -S "$work/root/usr/bin/$program" | grep -E '\.(comment|symtab|debug_info)\b' >/dev/null &&
+    fail "$program is not stripped or still has its .comment section"
+done
 
 echo "== desktop entry and AppStream metadata"
-dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/kvintala.desktop" ||
   fail "desktop-file-validate reports errors"
-appstreamcli validate --no-net "$work/root/usr/share/metainfo/kvintala.metainfo.xml" >"$work/as.log" 2>&1 || true
+appstreamcli validate --no-net --pedantic "$work/root/usr/share/metainfo/kvintala.metainfo.xml" >"$work/as.log" 2>&1 || true
 cat "$work/as.log"
-grep -q '^E:' "$work/as.log" && fail "appstreamcli reports errors"
+# The one accepted warning: the ID stays "kvintala" until the project has a
+# domain of its own for a reverse-DNS one.
+grep -E '^[EWIP]: ' "$work/as.log" | grep -v 'cid-desktopapp-is-not-rdns' &&
+  fail "appstreamcli reports more than the ID warning"
 
 echo "== install"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" </dev/null >"$work/apt.log" 2>&1 ||

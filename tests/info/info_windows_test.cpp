@@ -280,13 +280,14 @@ TEST_F(InfoWindowTest, AboutBoxShowsItsCaptionsWhole) {
   EXPECT_EQ(about.Label1->text(), "Kvintala V1.01");
   EXPECT_TRUE(about.Label1->font().bold());
   EXPECT_EQ(about.Label1->font().pixelSize(), 13);
+  EXPECT_EQ(about.Label2->text(), "Licenc: GNU GPL v3 vagy újabb");
   EXPECT_EQ(about.Label4->text(), KVINTALA_WEB_HOST);
   EXPECT_TRUE(about.Label4->font().underline());
   EXPECT_EQ(about.Label4->palette().color(QPalette::WindowText), QColor(0, 0, 255));
   EXPECT_EQ(about.Label4->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(about.Label5->text(), KVINTALA_MAIL_ADDRESS);
   EXPECT_EQ(about.Button1->text(), "Bezár");
-  for (QLabel* label : {about.Label1, static_cast<QLabel*>(about.Label4), about.Label5}) {
+  for (QLabel* label : {about.Label1, about.Label2, static_cast<QLabel*>(about.Label4), about.Label5}) {
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
         << label->text().toStdString();
     EXPECT_TRUE(about.rect().contains(label->geometry()));

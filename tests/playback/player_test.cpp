@@ -21,6 +21,7 @@
 #include "tests/support/loop_match.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/server_outage.h"
+#include "tests/support/sink_inputs.h"
 
 // Read by ThreadSanitizer when this test is built with it.  The player and
 // the recorder are two libpulse clients in one process, and libpulse recycles
@@ -73,26 +74,33 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
-// The player keeps enough queued to outlast the machine's stalls, so a loop
-// that breaks off into silence is a failure, never a reason to try again.
-enum class Attempt { kUnderran, kChecked };
-
-// An attempt's verdict on the loop heard from its first sample at or after
-// `from` on: kUnderran when it breaks off into silence, otherwise `checks` runs
-// on it, with its length along its own timeline (the server's own short gaps,
-// after which the loop goes on in time, do not end it).  A loop that is not
-// heard at all is a failure.
-Attempt CheckHeard(const LoopFinder& finder, const std::vector<std::int16_t>& recording,
-                   std::size_t from, const std::function<void(const LoopFound&)>& checks) {
+// The loop as heard from its first sample at or after `from` on, with its
+// length along its own timeline (the server's own short gaps, after which the
+// loop goes on in time, do not end it).  The player keeps enough queued to
+// outlast the machine's stalls, so a loop that breaks off into silence is a
+// failure, as is a loop that is not heard at all.
+std::optional<LoopFound> HeardLoop(const LoopFinder& finder, const std::vector<std::int16_t>& recording,
+                                   std::size_t from) {
   auto found = finder.Find(recording, from);
   if (!found) {
     ADD_FAILURE() << "the loop is not in the recording";
-    return Attempt::kChecked;
+    return std::nullopt;
   }
   found->length = TimelineRun(recording, found->start, finder.Loop(), found->phase);
-  if (FirstSilence(recording, found->start + found->length) < recording.size()) return Attempt::kUnderran;
-  checks(*found);
-  return Attempt::kChecked;
+  if (FirstSilence(recording, found->start + found->length) < recording.size())
+    ADD_FAILURE() << "the loop broke off into silence";
+  return found;
+}
+
+// The loop heard from `from` on is the new one, from its first sample to the
+// end of the recording: nothing of the old one, nothing past the data.
+std::optional<LoopFound> ExpectNewLoopToTheEnd(const LoopFinder& finder,
+                                               const std::vector<std::int16_t>& recording, std::size_t from) {
+  const auto found = HeardLoop(finder, recording, from);
+  if (!found) return found;
+  EXPECT_LT(found->phase, kLostAtStart);
+  EXPECT_EQ(found->start + found->length, recording.size());
+  return found;
 }
 
 class PlayerTest : public ::testing::Test {
@@ -123,10 +131,6 @@ protected:
     ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); })) << "no stream";
   }
 
-  void UntilNoUnderrun(const std::function<Attempt()>& attempt) {
-    if (attempt() == Attempt::kUnderran) ADD_FAILURE() << "the loop broke off into silence";
-  }
-
   const std::vector<std::int16_t> loopA_ = DistinctPattern(kLoopSamples, 1);
   const std::vector<std::int16_t> loopB_ = DistinctPattern(kLoopSamples, 2);
   const LoopFinder findA_{loopA_};
@@ -138,71 +142,56 @@ protected:
 std::unique_ptr<MonitorRecorder> PlayerTest::recorder_;
 
 TEST_F(PlayerTest, LoopsTheDataFromItsFirstSampleWithoutGaps) {
-  UntilNoUnderrun([&] {
-    const std::size_t from = recorder_->Count();
-    LoopPlayer player;
-    player.PlayLoop(image_);  // before the server has answered: kept until it has
-    WaitForStream(player);
-    Record(600ms);
+  const std::size_t from = recorder_->Count();
+  LoopPlayer player;
+  player.PlayLoop(image_);  // before the server has answered: kept until it has
+  WaitForStream(player);
+  Record(600ms);
 
-    const auto recording = recorder_->Samples();
-    return CheckHeard(findA_, recording, from, [&](const LoopFound& found) {
-      EXPECT_LT(found.phase, kLostAtStart);
-      // To the end of the recording: nothing past the data plays.
-      EXPECT_EQ(found.start + found.length, recording.size());
-      EXPECT_GT(found.length, 4 * kLoopSamples);
-    });
-  });
+  if (const auto found = ExpectNewLoopToTheEnd(findA_, recorder_->Samples(), from)) {
+    EXPECT_GT(found->length, 4 * kLoopSamples);
+  }
 }
 
 TEST_F(PlayerTest, RewrittenSamplesAreHeardWithoutARestart) {
-  UntilNoUnderrun([&] {
-    FillImage(image_, loopA_, 3);
-    LoopPlayer player;
-    player.PlayLoop(image_);
-    WaitForStream(player);
-    const std::size_t from = recorder_->Count();
-    Record(300ms);
-    RewriteSamples(image_, loopB_);
-    player.SamplesRewritten();
-    Record(400ms);
+  FillImage(image_, loopA_, 3);
+  LoopPlayer player;
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  const std::size_t from = recorder_->Count();
+  Record(300ms);
+  RewriteSamples(image_, loopB_);
+  player.SamplesRewritten();
+  Record(400ms);
 
-    EXPECT_TRUE(player.IsStreaming());
-    const auto recording = recorder_->Samples();
-    return CheckHeard(findA_, recording, from, [&](const LoopFound& before) {
-      const std::size_t switchAt = before.start + before.length;
-      EXPECT_LT(switchAt, recording.size()) << "the rewrite was not heard";
-      // After a crossfade of at most 5 ms the new samples go on from the loop
-      // index the old ones had reached.
-      const auto heard = FindChange(recording, from, loopA_, loopB_, false, kRate / 100);
-      ASSERT_TRUE(heard) << "the new samples were not heard";
-      EXPECT_LE(heard->newStart - heard->oldEnd, RampLength(kRate));
-      const std::size_t phase = (before.phase + before.length + heard->newStart - heard->oldEnd) % kLoopSamples;
-      EXPECT_EQ(heard->newPhase, phase);
-      EXPECT_EQ(heard->newStart + heard->newLength, recording.size());
-      EXPECT_GT(heard->newLength, kLoopSamples);
-    });
-  });
+  EXPECT_TRUE(player.IsStreaming());
+  const auto recording = recorder_->Samples();
+  const auto before = HeardLoop(findA_, recording, from);
+  ASSERT_TRUE(before);
+  const std::size_t switchAt = before->start + before->length;
+  EXPECT_LT(switchAt, recording.size()) << "the rewrite was not heard";
+  // After a crossfade of at most 5 ms the new samples go on from the loop
+  // index the old ones had reached.
+  const auto heard = FindChange(recording, from, loopA_, loopB_, false, kRate / 100);
+  ASSERT_TRUE(heard) << "the new samples were not heard";
+  EXPECT_LE(heard->newStart - heard->oldEnd, RampLength(kRate));
+  const std::size_t phase = (before->phase + before->length + heard->newStart - heard->oldEnd) % kLoopSamples;
+  EXPECT_EQ(heard->newPhase, phase);
+  EXPECT_EQ(heard->newStart + heard->newLength, recording.size());
+  EXPECT_GT(heard->newLength, kLoopSamples);
 }
 
 TEST_F(PlayerTest, ANewStartReplacesTheLoopFromItsFirstSample) {
   WaveImage other;
   FillImage(other, loopB_, 4);
-  UntilNoUnderrun([&] {
-    LoopPlayer player;
-    player.PlayLoop(image_);
-    WaitForStream(player);
-    Record(300ms);
-    const std::size_t replacedAt = recorder_->Count();
-    player.PlayLoop(other);
-    Record(500ms);
-
-    const auto recording = recorder_->Samples();
-    return CheckHeard(findB_, recording, replacedAt, [&](const LoopFound& found) {
-      EXPECT_LT(found.phase, kLostAtStart);
-      EXPECT_EQ(found.start + found.length, recording.size());
-    });
-  });
+  LoopPlayer player;
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  Record(300ms);
+  const std::size_t replacedAt = recorder_->Count();
+  player.PlayLoop(other);
+  Record(500ms);
+  ExpectNewLoopToTheEnd(findB_, recorder_->Samples(), replacedAt);
 }
 
 TEST_F(PlayerTest, StopEndsTheSound) {
@@ -316,35 +305,29 @@ TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
   // Still wanted, so it plays again without being asked.
   StartRecording();
   EXPECT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
-  UntilNoUnderrun([&] {
-    const std::size_t from = recorder_->Count();
-    Record(400ms);
-    const auto recording = recorder_->Samples();
-    return CheckHeard(findA_, recording, from, [&](const LoopFound& found) {
-      EXPECT_EQ(found.start + found.length, recording.size());
-    });
-  });
+  std::size_t from = recorder_->Count();
+  Record(400ms);
+  auto recording = recorder_->Samples();
+  if (const auto found = HeardLoop(findA_, recording, from)) {
+    EXPECT_EQ(found->start + found->length, recording.size());
+  }
 
-  UntilNoUnderrun([&] {
-    const std::size_t from = recorder_->Count();
-    player.PlayLoop(other);
-    Record(500ms);
-    const auto recording = recorder_->Samples();
-    return CheckHeard(findB_, recording, from, [&](const LoopFound& found) {
-      EXPECT_LT(found.phase, kLostAtStart);
-      EXPECT_EQ(found.start + found.length, recording.size());
-    });
-  });
+  from = recorder_->Count();
+  player.PlayLoop(other);
+  Record(500ms);
+  ExpectNewLoopToTheEnd(findB_, recorder_->Samples(), from);
 }
 
-// The player's thread held for 150 ms, three times, as a busy machine might
-// hold it: the first stall may be heard (the queue then grows), the later
-// ones must not.
+// The player's thread held three times, as a busy machine might hold it, each
+// time as long as the player first meant to keep queued: more than is left
+// when the server asks for more, so the first stall empties the queue.  That
+// one may be heard (the player learns from it); the later ones must not.
 TEST_F(PlayerTest, StallsOfThePlayersThreadAreNotHeardOnceLearned) {
   std::atomic<bool> stallNext{false};
   LoopPlayer player;
+  const auto stall = player.TargetBuffer();
   player.SetWriteHookForTest([&] {
-    if (stallNext.exchange(false)) std::this_thread::sleep_for(150ms);
+    if (stallNext.exchange(false)) std::this_thread::sleep_for(stall);
   });
   player.PlayLoop(image_);
   WaitForStream(player);
@@ -364,8 +347,8 @@ TEST_F(PlayerTest, StallsOfThePlayersThreadAreNotHeardOnceLearned) {
   // Along the loop's own timeline: the server's own short gaps, after which
   // the loop goes on in time, are not the player's; a late resume is.
   EXPECT_EQ(found->start + TimelineRun(recording, found->start, loopA_, found->phase), recording.size())
-      << "the loop broke off; the server reported " << player.Underflows() << " underflows and the queue is "
-      << player.TargetBuffer().count() << " ms";
+      << "the loop broke off; stalls of " << stall.count() << " ms, the server reported " << player.Underflows()
+      << " underflows and the queue is " << player.TargetBuffer().count() << " ms";
 }
 
 // The output device goes (its module unloaded) and comes back: the loop
@@ -376,7 +359,9 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
   WaitForStream(player);
   recorder_.reset();
   ASSERT_EQ(std::system("pactl unload-module module-null-sink >/dev/null 2>&1"), 0);
-  std::this_thread::sleep_for(500ms);
+  // PipeWire moves the stream to a stand-in sink rather than ending it.
+  ASSERT_TRUE(WaitUntil([] { return std::system("pactl list short sinks | grep -q kvintala_null") != 0; }))
+      << "the sinks are still listed";
   const auto back = std::chrono::steady_clock::now();
   ASSERT_EQ(std::system("for r in 44100 96000; do pactl load-module module-null-sink "
                         "sink_name=kvintala_null_$r rate=$r format=s16le channels=1 >/dev/null; done; "
@@ -394,6 +379,40 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
   const auto found = findA_.Find(recording, from);
   ASSERT_TRUE(found) << "the loop is not heard again";
   EXPECT_EQ(found->start + TimelineRun(recording, found->start, loopA_, found->phase), recording.size());
+}
+
+// The player goes while the server keeps reporting to it: changes of the
+// volume of another stream (every player hears of every stream's change),
+// sinks that come and go, and volume changes of its own still unanswered.
+// Under ThreadSanitizer: nothing of the player may be reached from the sound
+// thread while it is destroyed.
+TEST_F(PlayerTest, GoesWhileTheServerKeepsReporting) {
+  std::atomic<bool> done{false};
+  LoopPlayer neighbour;
+  neighbour.PlayLoop(image_);
+  WaitForStream(neighbour);
+  std::thread mixer([&] {
+    for (std::uint16_t level = 0; !done; level = static_cast<std::uint16_t>(level + 997)) {
+      neighbour.SetVolumeLevel(level);
+      std::this_thread::sleep_for(200us);
+    }
+  });
+  std::thread devices([&] {
+    // A failed load only means fewer sink events; the test is about the exit.
+    while (!done)
+      if (std::system("m=$(pactl load-module module-null-sink sink_name=kvintala_extra rate=48000 format=s16le "
+                      "channels=1) && pactl unload-module \"$m\"") != 0)
+        std::this_thread::sleep_for(10ms);
+  });
+  for (int i = 0; i < 30; ++i) {
+    LoopPlayer player;
+    player.PlayLoop(image_);
+    WaitForStream(player);
+    for (int level = 0; level < 5; ++level) player.SetVolumeLevel(static_cast<std::uint16_t>(10000 * level + i));
+  }
+  done = true;
+  mixer.join();
+  devices.join();
 }
 
 class EnvironmentOverride {

@@ -194,6 +194,15 @@ TEST_F(RenderTool, HelpPrintsTheUsage) {
                      "                       SIGNAL ARGS... [-o FILE]\n"),
             std::string::npos)
       << out;
+  EXPECT_NE(out.find("licence GPL-3.0-or-later"), std::string::npos);
+}
+
+TEST_F(RenderTool, VersionNamesTheVersionAndTheLicence) {
+  const RunResult r = Run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  const std::string out(r.out.begin(), r.out.end());
+  EXPECT_EQ(out.rfind("kvintala-render 1.01\n", 0), 0u) << out;
+  EXPECT_NE(out.find("licence GPL-3.0-or-later"), std::string::npos) << out;
 }
 
 struct BadCase {

@@ -4,11 +4,14 @@
 //   FakeDialogs dialogs;
 //   dialogs.QueueOk("440");    // the next InputBox returns "440"
 //   dialogs.QueueCancel();     // the one after that returns its default text
+//   dialogs.QueueSaveAs("/tmp/x/a.wav");  // the next SaveFileName returns it
+//   dialogs.QueueSaveCancel();            // the one after that returns ""
 //   ... drive the window ...
 //   EXPECT_THAT(dialogs.messages, ElementsAre("Nem megfelelő érték: 12a"));
 //
-// Every message and every InputBox call is recorded.  An InputBox call with no
-// answer queued fails the test and returns the default text (as Cancel would).
+// Every message, InputBox and SaveFileName call is recorded.  An InputBox or
+// SaveFileName call with no answer queued fails the test and answers as Cancel
+// would.
 // duringMessage, when set, runs while a message "is open", for tests that check
 // the window's state at that moment.
 #include <QString>
@@ -31,7 +34,16 @@ public:
     QString defaultText;
   };
 
+  struct SaveCall {
+    QWidget* parent = nullptr;
+    QString caption;
+    QString startPath;
+    QString filter;
+  };
+
   void QueueOk(const QString& text) { answers_.emplace_back(text); }
+  void QueueSaveAs(const QString& path) { saveAnswers_.emplace_back(path); }
+  void QueueSaveCancel() { saveAnswers_.emplace_back(QString()); }
   void QueueCancel() { answers_.emplace_back(std::nullopt); }
   size_t PendingAnswers() const { return answers_.size(); }
 
@@ -53,11 +65,25 @@ public:
     return answer.value_or(defaultText);
   }
 
+  QString SaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                       const QString& filter) override {
+    saves.push_back({parent, caption, startPath, filter});
+    if (saveAnswers_.empty()) {
+      ADD_FAILURE() << "SaveFileName \"" << startPath.toStdString() << "\" with no answer queued";
+      return {};
+    }
+    const QString answer = saveAnswers_.front();
+    saveAnswers_.pop_front();
+    return answer;
+  }
+
   std::vector<QString> messages;
   std::vector<QWidget*> messageParents;
   std::vector<InputCall> inputs;
+  std::vector<SaveCall> saves;
   std::function<void(const QString& text)> duringMessage;
 
 private:
   std::deque<std::optional<QString>> answers_;  // nullopt: Cancel
+  std::deque<QString> saveAnswers_;             // empty: Cancel
 };

@@ -1,11 +1,13 @@
 #pragma once
 // The program's own playback stream as the sound server lists it, read and
 // changed with pactl as another program (the desktop's sound settings) would.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <pulse/volume.h>
 
@@ -15,10 +17,11 @@ struct SinkInput {
   std::string sink;    // the sink's index
 };
 
-// The first sink input of application "Kvintala", if any.
-inline std::optional<SinkInput> KvintalaSinkInput() {
+// Every sink input of application "Kvintala", in the server's order.
+inline std::vector<SinkInput> KvintalaSinkInputs() {
+  std::vector<SinkInput> inputs;
   FILE* pipe = popen("pactl list sink-inputs 2>/dev/null", "r");
-  if (!pipe) return std::nullopt;
+  if (!pipe) return inputs;
   std::string text;
   char buffer[4096];
   while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
@@ -31,9 +34,16 @@ inline std::optional<SinkInput> KvintalaSinkInput() {
     pa_volume_t loudest = 0;
     for (std::sregex_iterator c(volumes.begin(), volumes.end(), channel); c != end; ++c)
       loudest = std::max(loudest, static_cast<pa_volume_t>(std::stoul((*c)[1])));
-    return SinkInput{std::stoi((*it)[1]), loudest, (*it)[2]};
+    inputs.push_back(SinkInput{std::stoi((*it)[1]), loudest, (*it)[2]});
   }
-  return std::nullopt;
+  return inputs;
+}
+
+// The first sink input of application "Kvintala", if any.
+inline std::optional<SinkInput> KvintalaSinkInput() {
+  auto inputs = KvintalaSinkInputs();
+  if (inputs.empty()) return std::nullopt;
+  return inputs.front();
 }
 
 inline bool SetSinkInputVolume(int index, pa_volume_t volume) {

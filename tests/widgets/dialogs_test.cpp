@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -96,6 +97,34 @@ TEST_F(QtDialogsTest, InputBoxReturnsTheDefaultWhenNotConfirmed) {
     EXPECT_EQ(AskFrequency("20"), "20") << int(action);
   }
   EXPECT_EQ(answerer.Seen().size(), 3u);
+}
+
+// Qt's own file dialog at the folder and name offered; a name typed without
+// the offered suffix gets it.
+TEST_F(QtDialogsTest, SaveFileNameReturnsTheChosenPathOrNothing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString offered = dir.filePath("szinusz_1000Hz_48000.wav");
+  const struct {
+    ModalAnswer answer;
+    QString result;
+  } cases[] = {
+      {{}, offered},
+      {{{}, "proba", ModalAction::Ok}, dir.filePath("proba.wav")},
+      {{{}, "proba.WAV", ModalAction::Ok}, dir.filePath("proba.WAV")},
+      {{{}, {}, ModalAction::Cancel}, ""},
+      {{{}, {}, ModalAction::Escape}, ""},
+  };
+  for (const auto& c : cases) {
+    answerer.Answer(c.answer);
+    EXPECT_EQ(QtDialogs().SaveFileName(&window, "Mentés WAV-fájlként", offered, "WAV-fájlok (*.wav)"),
+              c.result);
+  }
+  ASSERT_EQ(answerer.Seen().size(), std::size(cases));
+  const SeenDialog& seen = answerer.Seen()[0];
+  EXPECT_EQ(seen.title, "Mentés WAV-fájlként");
+  EXPECT_EQ(seen.fieldText, "szinusz_1000Hz_48000.wav");
+  EXPECT_EQ(seen.buttons.size(), 2);
 }
 
 TEST(FakeDialogsTest, ScriptedAnswersAndRecords) {

@@ -47,6 +47,14 @@ TEST_F(StandardTextsTest, MessageBoxOkFollowsTheTranslation) {
             QStringList{QCoreApplication::translate("QPlatformTheme", "OK")});
 }
 
+TEST_F(StandardTextsTest, SaveFileDialogIsHungarian) {
+  answerer.Cancel();
+  QtDialogs().SaveFileName(&window, QString::fromUtf8("Mentés WAV-fájlként"), "/tmp/a.wav",
+                           QString::fromUtf8("WAV-fájlok (*.wav)"));
+  ASSERT_EQ(answerer.Seen().size(), 1u);
+  EXPECT_EQ(answerer.Seen()[0].buttons, (QStringList{QString::fromUtf8("Mentés"), QString::fromUtf8("Mégse")}));
+}
+
 TEST_F(StandardTextsTest, EditContextMenuIsHungarian) {
   Edit edit(&window);
   edit.setText("440");

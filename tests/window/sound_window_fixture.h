@@ -32,8 +32,13 @@ protected:
   // Polls with the window's events handled, as in the program.
   bool WaitUntil(const std::function<bool()>& condition,
                  std::chrono::milliseconds within = std::chrono::seconds(5)) {
-    for (long i = 0; i < within.count() / 10 && !condition(); ++i) QTest::qWait(10);
-    return condition();
+    // By the clock: a condition that asks the server takes time of its own.
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      QTest::qWait(10);
+    }
+    return true;
   }
 
   LoopPlayer player;  // outlives the window, which stops it first

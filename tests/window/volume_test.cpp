@@ -69,6 +69,10 @@ protected:
     WaitUntil([&] { return (input = KvintalaSinkInput()) && input->volume == volume; });
     return input ? input->volume : PA_VOLUME_INVALID;
   }
+  // The player has the server's report of `volume` for its stream.
+  bool PlayerHears(pa_volume_t volume) {
+    return WaitUntil([&] { return player.KnownVolumeLevel() == LevelFromVolume(volume); });
+  }
   int StreamIndex() {
     const auto input = KvintalaSinkInput();
     return input ? input->index : -1;
@@ -122,16 +126,22 @@ TEST_F(VolumeTest, AChangeMadeElsewhereShowsWhenTheWindowIsActiveAgain) {
       {0, PA_VOLUME_NORM, 0, PA_VOLUME_NORM},            // it stands at 0 already: nothing written
   };
   for (const auto& c : cases) {
+    // A move is written; the outside change must come after it.
+    const bool moves = form->ScrollBar2->value() != c.positionBefore;
     form->ScrollBar2->setValue(c.positionBefore);
-    QTest::qWait(100);
+    const pa_volume_t before = VolumeFromLevel(LevelFromVolumePosition(c.positionBefore));
+    if (moves) {
+      ASSERT_EQ(StreamVolumeBecomes(before), before);
+    }
     SwitchAwayAndBack([&] {
       ASSERT_TRUE(SetSinkInputVolume(StreamIndex(), c.outside));
+      EXPECT_TRUE(PlayerHears(c.outside)) << "outside volume " << c.outside;
       // Deactivation reads nothing: the slider stays until the window is active.
-      QTest::qWait(200);
       EXPECT_EQ(form->ScrollBar2->value(), c.positionBefore);
     });
     EXPECT_EQ(form->ScrollBar2->value(), c.position) << "outside volume " << c.outside;
-    QTest::qWait(200);
+    // What the activation wrote, if anything, left with it.
+    EXPECT_EQ(player.KnownVolumeLevel(), LevelFromVolume(c.after)) << "outside volume " << c.outside;
     EXPECT_EQ(StreamVolumeBecomes(c.after), c.after) << "outside volume " << c.outside;
   }
 }
@@ -162,6 +172,56 @@ TEST_F(VolumeTest, TheLevelOutlivesPageRateAndSpeakerChanges) {
     ASSERT_TRUE(WaitUntil([&] { return StreamIndex() >= 0 && StreamIndex() != before; })) << what;
     EXPECT_EQ(StreamVolumeBecomes(volume), volume) << what;
   }
+}
+
+// A level set in the desktop's mixer is the stream's level, whether or not the
+// slider has shown it yet: a rebuild's new stream starts at it.
+TEST_F(VolumeTest, AVolumeSetElsewhereOutlivesTheNextRestart) {
+  form->ScrollBar2->setValue(100);
+  Speaker();
+  const pa_volume_t slider = VolumeFromLevel(LevelFromVolumePosition(100));
+  ASSERT_EQ(StreamVolumeBecomes(slider), slider);
+  const struct {
+    const char* what;
+    std::function<void()> restart;
+    pa_volume_t outside;
+  } restarts[] = {
+      {"page", [&] { form->PageControl1->setCurrentIndex(1); }, PA_VOLUME_NORM / 3},
+      {"rate", [&] { form->N44100Hz1Click(); }, PA_VOLUME_NORM},
+      {"speaker", [&] { Speaker(); Speaker(); }, 1000},
+  };
+  for (const auto& c : restarts) {
+    ASSERT_TRUE(SetSinkInputVolume(StreamIndex(), c.outside));
+    ASSERT_TRUE(PlayerHears(c.outside)) << c.what;
+    const int before = StreamIndex();
+    c.restart();
+    ASSERT_TRUE(WaitUntil([&] { return StreamIndex() >= 0 && StreamIndex() != before; })) << c.what;
+    EXPECT_EQ(StreamVolumeBecomes(c.outside), c.outside) << c.what;
+  }
+  EXPECT_EQ(form->ScrollBar2->value(), 100) << "the slider moves only when the window becomes active";
+}
+
+// Volume changes the server never answered, because it went away: the
+// player counts none of them as still on their way, so the slider follows a
+// change made elsewhere on the new connection.
+TEST_F(VolumeTest, AfterAnOutageWithChangesUnansweredTheSliderFollowsAgain) {
+  const char* dir = std::getenv("KVINTALA_PULSE_DIR");
+  if (!dir) GTEST_SKIP() << "KVINTALA_PULSE_DIR is not set";
+  Speaker();
+  ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
+  ServerOutage outage(dir);
+  ASSERT_TRUE(outage.Pause());
+  for (int position : {10, 20, 30}) form->ScrollBar2->setValue(position);
+  ASSERT_TRUE(outage.Begin());
+  ASSERT_TRUE(WaitUntil([&] { return !player.IsConnected(); }));
+  ASSERT_TRUE(outage.End());
+  const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(30));
+  ASSERT_EQ(StreamVolumeBecomes(volume), volume);
+  SwitchAwayAndBack([&] {
+    ASSERT_TRUE(SetSinkInputVolume(StreamIndex(), PA_VOLUME_NORM / 2));
+    EXPECT_TRUE(PlayerHears(PA_VOLUME_NORM / 2));
+  });
+  EXPECT_EQ(form->ScrollBar2->value(), 127);
 }
 
 TEST_F(VolumeTest, WithoutAServerTheSliderMovesAndTheNextStreamStartsAtItsLevel) {

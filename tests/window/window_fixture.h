@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@
 #include "widgets/up_down.h"
 #include "tests/support/fake_dialogs.h"
 
-// Remembers every Stop, Silence and PlayLoop, with the data length, the sample rate and
-// the first samples the image held at that moment.
+// Remembers every Stop, Silence and PlayLoop, with the data length, the
+// sample rate and the first samples the image held at that moment.  Its
+// stream volume reads as volumeLevel.
 class RecordingPlayer final : public SoundOutput {
 public:
   struct Call {
@@ -58,8 +60,10 @@ public:
     return s;
   }
   void Clear() { calls.clear(); }
+  std::optional<std::uint16_t> ReadVolumeLevel() override { return volumeLevel; }
 
   std::vector<Call> calls;
+  std::optional<std::uint16_t> volumeLevel;
   bool playing = false;
   OutputChannels channels = OutputChannels::Both;
   std::function<void()> onStop;

@@ -1,8 +1,11 @@
-// Renders the main window offscreen to PNG files, one per page, and the help,
-// change-log and about windows, for checking the layout without a display:
+// Renders the main window offscreen to PNG files, one per page, its drop-down
+// menus, and the help, change-log and about windows, for checking the layout
+// without a display:
 //   kvintala-screenshot OUTDIR
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QTabWidget>
@@ -31,6 +34,14 @@ void SaveWindow(QWidget* owner, const QDir& out, const char* file) {
   QApplication::processEvents();
   window.grab().save(out.filePath(file));
 }
+// A drop-down menu as it opens under its title in the menu bar.
+void SaveMenu(TForm1& form, QMenu* menu, const QDir& out, const char* file) {
+  const QRect title = form.MainMenu1->actionGeometry(menu->menuAction());
+  menu->popup(form.MainMenu1->mapToGlobal(title.bottomLeft()));
+  QApplication::processEvents();
+  menu->grab().save(out.filePath(file));
+  menu->hide();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +68,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     form.grab().save(out.filePath(QString("page%1.png").arg(page + 1)));
   }
+  SaveMenu(form, form.Program1, out, "menu_program.png");
+  SaveMenu(form, form.Belltsok1, out, "menu_settings.png");
   SaveWindow<TForm2>(&form, out, "help.png");
   SaveWindow<TForm3>(&form, out, "changelog.png");
   SaveWindow<TForm4>(&form, out, "about.png");

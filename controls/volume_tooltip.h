@@ -1,0 +1,7 @@
+#pragma once
+// The volume slider's tooltip: the stream volume a slider position sets, as
+// the desktop's mixer shows it, "Hangerő: 50 % (−18,1 dB)", or at the bottom
+// "Hangerő: 0 % (néma)".  UTF-8; Qt-free.
+#include <string>
+
+std::string VolumeToolTip(int position);
