@@ -176,6 +176,9 @@ TEST_F(VolumeTest, TheLevelOutlivesPageRateAndSpeakerChanges) {
 
 // A level set in the desktop's mixer is the stream's level, whether or not the
 // slider has shown it yet: a rebuild's new stream starts at it.
+// A page change keeps the stream (and so its volume); a new rate and the
+// speaker pressed again once the old stream has gone open new ones, at the
+// level the old one had.
 TEST_F(VolumeTest, AVolumeSetElsewhereOutlivesTheNextRestart) {
   form->ScrollBar2->setValue(100);
   Speaker();
@@ -185,17 +188,29 @@ TEST_F(VolumeTest, AVolumeSetElsewhereOutlivesTheNextRestart) {
     const char* what;
     std::function<void()> restart;
     pa_volume_t outside;
+    bool newStream;
   } restarts[] = {
-      {"page", [&] { form->PageControl1->setCurrentIndex(1); }, PA_VOLUME_NORM / 3},
-      {"rate", [&] { form->N44100Hz1Click(); }, PA_VOLUME_NORM},
-      {"speaker", [&] { Speaker(); Speaker(); }, 1000},
+      {"page", [&] { form->PageControl1->setCurrentIndex(1); }, PA_VOLUME_NORM / 3, false},
+      {"rate", [&] { form->N44100Hz1Click(); }, PA_VOLUME_NORM, true},
+      {"speaker",
+       [&] {
+         Speaker();
+         ASSERT_TRUE(WaitUntil([&] { return StreamIndex() < 0; }));
+         Speaker();
+       },
+       1000, true},
   };
   for (const auto& c : restarts) {
     ASSERT_TRUE(SetSinkInputVolume(StreamIndex(), c.outside));
     ASSERT_TRUE(PlayerHears(c.outside)) << c.what;
     const int before = StreamIndex();
     c.restart();
-    ASSERT_TRUE(WaitUntil([&] { return StreamIndex() >= 0 && StreamIndex() != before; })) << c.what;
+    if (c.newStream) {
+      ASSERT_TRUE(WaitUntil([&] { return StreamIndex() >= 0 && StreamIndex() != before; })) << c.what;
+    } else {
+      QTest::qWait(300);
+      EXPECT_EQ(StreamIndex(), before) << c.what;
+    }
     EXPECT_EQ(StreamVolumeBecomes(c.outside), c.outside) << c.what;
   }
   EXPECT_EQ(form->ScrollBar2->value(), 100) << "the slider moves only when the window becomes active";
