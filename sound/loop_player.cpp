@@ -182,7 +182,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   void ArmStreamRetry();
   Shape WishedShape() const { return {wish->format.sampleRate, channels}; }
   void Ask(Change change);
-  void ApplyChange(pa_stream* s, std::int64_t at);
+  void ApplyChange(std::int64_t at);
   void Retire();
   void Write(pa_stream* s, std::int64_t from, std::size_t bytes);
   void RequestRewrite();
@@ -396,7 +396,7 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
   if (pending) {
     const std::int64_t read = from;
     from = std::min(from + lead, writeIndex);
-    ApplyChange(s, from / static_cast<std::int64_t>(frameSize));
+    ApplyChange(from / static_cast<std::int64_t>(frameSize));
     program = program.Pruned(read / static_cast<std::int64_t>(frameSize));
   }
   if (from < writeIndex) Write(s, from, static_cast<std::size_t>(writeIndex - from));
@@ -433,7 +433,7 @@ void LoopPlayer::Impl::Ask(Change change) {
 }
 
 // Runs on the answer with the read position, `at` in frames.
-void LoopPlayer::Impl::ApplyChange(pa_stream* s, std::int64_t at) {
+void LoopPlayer::Impl::ApplyChange(std::int64_t at) {
   const Change change = *pending;
   pending.reset();
   const std::size_t ramp = RampLength(shape.sampleRate);
@@ -455,7 +455,6 @@ void LoopPlayer::Impl::ApplyChange(pa_stream* s, std::int64_t at) {
       program = program.FadeOut(at, ramp);
       retiring = std::move(stream);
       DropStream();
-      (void)s;
       break;
   }
 }

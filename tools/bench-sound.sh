@@ -2,13 +2,16 @@
 # How the player holds up: dropouts (its own and the server's), how soon a
 # change is heard, and its CPU share, on a private PulseAudio and a private
 # PipeWire server, with busy processes beside it; paplay of a long file of
-# the same sine is recorded in the same conditions for comparison.
-#   tools/bench-sound.sh [SECONDS [BUSY [pulse|pipewire|both]]]   (300 3 both)
+# the same sine is recorded in the same conditions for comparison.  Then each
+# kind of change a user makes (TRIALS times each): the largest step at the
+# change next to the loops' own, the zeros inserted, request to the new
+# loop's first sample, and the streams the player opened.
+#   tools/bench-sound.sh [SECONDS [BUSY [pulse|pipewire|both [TRIALS]]]]   (300 3 both 10)
 # Needs a build in build/ (kvintala-soak, kvintala-render) and the test
 # packages (tools/install-deps.sh test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-300}; busy=${2:-3}; which=${3:-both}
+seconds=${1:-300}; busy=${2:-3}; which=${3:-both}; trials=${4:-10}
 soak=build/tools/soak/kvintala-soak
 render=build/render/kvintala-render
 [ -x "$soak" ] && [ -x "$render" ] || { echo "build kvintala-soak and kvintala-render first" >&2; exit 2; }
@@ -45,6 +48,9 @@ run_server() {
   sleep 1
   "$soak" listen "$seconds" | grep dropouts
   kill "$paplay_pid" 2>/dev/null || true; wait "$paplay_pid" 2>/dev/null || true; paplay_pid=""
+  echo "-- changes, $trials of each"
+  "$soak" changes "$trials" || echo "(changes not measured)"
+  echo "load_average $(cut -d' ' -f1-3 /proc/loadavg)"
   for pid in "${busy_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   busy_pids=()
   "$server_script" stop "$server_dir"; server_dir=""
@@ -53,5 +59,5 @@ run_server() {
 case "$which" in
   pulse|pipewire) run_server "$which" ;;
   both) run_server pulse; run_server pipewire ;;
-  *) echo "usage: $0 [SECONDS [BUSY [pulse|pipewire|both]]]" >&2; exit 2 ;;
+  *) echo "usage: $0 [SECONDS [BUSY [pulse|pipewire|both [TRIALS]]]]" >&2; exit 2 ;;
 esac

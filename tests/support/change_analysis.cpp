@@ -15,17 +15,23 @@ constexpr std::size_t kFirstSampleProbe = 64;
 
 // The new loop's first sample may equal what the old one played there (both
 // silent before an impulse, both high in a square), so the old loop's run may
-// end a little after it: the search starts `window` before the old run's end
-// and takes the first start whose run goes on past that end.
+// end a little after it; and the end of a ramp may equal the loop's first
+// samples (a square is high for a while).  Of the places around the old run's
+// end where the loop starts, the one it runs on from longest is the start.
 std::size_t FirstSampleAt(std::span<const std::int16_t> recording, std::size_t oldEnd, std::size_t window,
                           std::span<const std::int16_t> loop) {
-  for (std::size_t j = oldEnd > window ? oldEnd - window : 0; j < recording.size(); ++j) {
+  std::size_t best = recording.size(), bestRun = 0;
+  const std::size_t last = std::min(recording.size(), oldEnd + 2 * window);
+  for (std::size_t j = oldEnd > window ? oldEnd - window : 0; j < last; ++j) {
     if (recording[j] != loop[0]) continue;
     const std::size_t past = j < oldEnd ? oldEnd - j : 0;
-    const std::size_t need = std::min(past + kFirstSampleProbe, recording.size() - j);
-    if (MatchingRun(recording, j, loop, 0) >= need) return j;
+    const std::size_t run = TimelineRun(recording, j, loop, 0);
+    if (run >= std::min(past + kFirstSampleProbe, recording.size() - j) && run > bestRun) {
+      best = j;
+      bestRun = run;
+    }
   }
-  return recording.size();
+  return best;
 }
 
 // Where `loop` plays at or after `from`, and at which index: a loop with

@@ -148,7 +148,8 @@ std::vector<double> ChangeLatencies(MonitorRecorder& recorder, LoopPlayer& playe
     if (!before) continue;
     const std::size_t switchAt = before->start + before->length;
     const auto after = finders[1 - old].Find(recording, switchAt);
-    if (!after || after->start > switchAt + 8) continue;  // a dropout in between
+    // The new tone follows a crossfade of at most 5 ms; more is a dropout.
+    if (!after || after->start > switchAt + kRate / 200 + 8) continue;
     latencies.push_back(std::chrono::duration<double, std::milli>(recorder.PlayedAt(switchAt) - rewrite).count());
   }
   return latencies;
