@@ -12,6 +12,7 @@
 // (frequency, volume).
 #include <QMainWindow>
 #include <QIcon>
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/wave_image.h"
+#include "platform/output_path.h"
 #include "synth/core/signals.h"
 
 class QAction;
@@ -32,6 +34,7 @@ class QToolButton;
 class ClickLabel;
 class Dialogs;
 class Edit;
+class OutputWindow;
 class RadioButton;
 class ScrollBar;
 class SoundOutput;
@@ -80,6 +83,10 @@ public:
   void N96000Hz1Click();
   void Alaphelyzet1Click();
   void MindgFll1Click();
+  // The sound-output window (info/), and the speaker's picture, follow the
+  // way to the output device as the player reports it.
+  void Hangkimenet1Click();
+  void OutputPathChanged(const OutputPath& path);
   // The "Súgó" menu: the help, change-log and about windows (info/).
   void Hasznlat1Click();
   void Napl1Click();
@@ -119,6 +126,9 @@ private:
   void ConnectHandlers();
   void SetTabOrder();
   void SetSpeakerPicture(int index);
+  void ShowSpeakerState(OutputStatus status);
+  // The loop's highest tone changed (none for noise and impulses).
+  void ToneChanged(const synth::Signal& signal);
   void ChooseSampleRate(QAction* item, std::int32_t rate);
   void KeepOnTop(bool on);
   // Writes generated samples from byte 44.
@@ -154,6 +164,8 @@ private:
   bool SliderSync = false;
   std::unique_ptr<::WaveImage> WaveImage;
   std::vector<std::int16_t> scratch_;  // a generator's output before it enters the image
+  std::optional<double> toneFrequency_;
+  QPointer<OutputWindow> outputWindow_;
 
 public:
   // Controls (owned by Qt's parent chain).
@@ -219,6 +231,7 @@ public:
   QAction* N44100Hz1 = nullptr;
   QAction* N48000Hz1 = nullptr;
   QAction* N96000Hz1 = nullptr;
+  QAction* Hangkimenet1 = nullptr;
   QMenu* Sg1 = nullptr;
   QAction* Hasznlat1 = nullptr;
   QAction* Napl1 = nullptr;

@@ -18,6 +18,7 @@ void TForm1::ToolButton1Click() {
     SetSpeakerPicture(0);
     player_.Stop();
   }
+  ShowSpeakerState(player_.CurrentOutputPath().status);
 }
 
 void TForm1::Hangot() { Regenerate(); }
@@ -61,6 +62,7 @@ void TForm1::BuildSignal(const synth::Signal& signal) {
   const auto samples = Scratch(synth::SignalDataLength(signal, SampleRate) / 2);
   synth::FillSignal(samples, signal, SampleRate);
   WriteSamples(samples);
+  ToneChanged(signal);
   if (const auto* square = std::get_if<synth::SquareSignal>(&signal)) ShowSquareReadout(*square);
 }
 

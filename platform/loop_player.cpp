@@ -14,6 +14,7 @@
 #include <pulse/timeval.h>
 
 #include "platform/loop_image.h"
+#include "platform/output_probe.h"
 #include "platform/pulse_connection.h"
 #include "platform/stream_volume.h"
 #include "platform/wav_header.h"
@@ -94,6 +95,9 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   void ContextLost() override;
   void SinkInputChanged(std::uint32_t index) override;
   void SinkAdded() override;
+  void ServerEvent(pa_subscription_event_type_t type, std::uint32_t index) override {
+    outputProbe.ServerEvent(type, index);
+  }
 
   bool StreamReady() const {
     return stream && pa_stream_get_state(stream.get()) == PA_STREAM_READY;
@@ -117,6 +121,8 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   static void OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self);
   static void OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
 
+  // Before the connection: its answers may arrive until the loop stops.
+  OutputProbe outputProbe;
   PulseConnection connection;
   PulseTimer streamRetry;
   std::unique_ptr<pa_stream, StreamDeleter> stream;
@@ -148,11 +154,13 @@ LoopPlayer::Impl::~Impl() {
   streamRetry.reset();
 }
 
-void LoopPlayer::Impl::ContextReady(pa_context*) {
+void LoopPlayer::Impl::ContextReady(pa_context* context) {
+  outputProbe.ContextReady(context);
   if (wish) StartStream();
 }
 
 void LoopPlayer::Impl::ContextLost() {
+  outputProbe.ContextLost();
   // The dead stream is freed outside its context's callbacks.
   ArmStreamRetry();
 }
@@ -166,6 +174,7 @@ void LoopPlayer::Impl::SinkAdded() {
 }
 
 void LoopPlayer::Impl::DropStream() {
+  outputProbe.StreamDropped(stream.get(), wish.has_value());
   stream.reset();
   streamLevel = kNoLevel;
   rewritePending = rewriteAgain = false;
@@ -184,6 +193,7 @@ void LoopPlayer::Impl::StartStream() {
   pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
   pa_stream_set_write_callback(stream.get(), &OnWriteRequest, this);
   pa_stream_set_underflow_callback(stream.get(), &OnUnderflow, this);
+  outputProbe.StreamCreated(stream.get());
   const pa_buffer_attr attr = BufferFor(request, sampleSpec);
   // Until the level is set or read once, the server chooses it.
   pa_cvolume volume;
@@ -296,10 +306,12 @@ void LoopPlayer::Impl::OnStreamState(pa_stream* s, void* self) {
       // with one it remembers; the wanted level is set once more.
       impl->ApplyVolume();
       impl->AskStreamVolume();
+      impl->outputProbe.StreamReady(s);
       break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
       impl->streamLevel = kNoLevel;
+      impl->outputProbe.StreamFailed(s);
       impl->ArmStreamRetry();
       break;
     default:
@@ -414,6 +426,12 @@ std::chrono::milliseconds LoopPlayer::TargetBuffer() const {
 }
 
 int LoopPlayer::Underflows() const { return impl_->underflows; }
+
+OutputPath LoopPlayer::CurrentOutputPath() const { return impl_->outputProbe.Snapshot(); }
+
+void LoopPlayer::SetOutputPathListener(std::function<void(const OutputPath&)> changed) {
+  impl_->outputProbe.SetListener(std::move(changed));
+}
 
 void LoopPlayer::SetWriteHookForTest(std::function<void()> hook) {
   if (!impl_->connection.IsRunning()) return;
