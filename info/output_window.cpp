@@ -82,7 +82,7 @@ QString OutputStatusText(OutputStatus status) {
   return {};
 }
 
-OutputWindow::OutputWindow(QWidget* owner) : InfoWindow(owner, "OutputWindow", "Hangkimenet", QSize(420, 292)) {
+OutputWindow::OutputWindow(QWidget* owner) : InfoWindow(owner, "OutputWindow", "Hangkimenet", QSize(460, 292)) {
   // Beside the main window, which goes on working.
   setModal(false);
   CreateRows();
@@ -91,7 +91,7 @@ OutputWindow::OutputWindow(QWidget* owner) : InfoWindow(owner, "OutputWindow", "
 
 void OutputWindow::CreateRows() {
   auto* rows = new QFormLayout;
-  rows->setLabelAlignment(Qt::AlignRight);
+  rows->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
   rows->addRow("Hangkiszolgáló:", Server = Value(this, "Server"));
   rows->addRow("Kimeneti eszköz:", Device = Value(this, "Device"));
   rows->addRow("Eszköz formátuma:", DeviceFormat = Value(this, "DeviceFormat"));

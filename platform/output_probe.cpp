@@ -7,12 +7,18 @@
 #include <pulse/subscribe.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
 // The latency moves with the fill of the queue at every write; a change
 // smaller than this is not news.
 constexpr std::int64_t kLatencyStepMs = 10;
+
+// With no output device, PulseAudio and PipeWire alike put a placeholder sink
+// of this name in its place (module-always-sink): what plays there reaches
+// no one.
+constexpr std::string_view kPlaceholderSink = "auto_null";
 
 void Forget(pa_operation* operation) {
   if (operation) pa_operation_unref(operation);
@@ -147,6 +153,7 @@ OutputStatus OutputProbe::StatusNow() const {
   // A stream the server took but linked to no device plays nowhere.
   if (pa_stream_get_device_index(stream_) == PA_INVALID_INDEX) return OutputStatus::NoDevice;
   if (!working_.deviceSpec) return OutputStatus::Idle;  // being asked
+  if (working_.deviceName == kPlaceholderSink) return OutputStatus::NoDevice;
   if (pa_stream_is_suspended(stream_) > 0) return OutputStatus::DeviceSuspended;
   return OutputStatus::Playing;
 }
