@@ -215,7 +215,8 @@ TEST_F(OutputWindowAndLoop, OpeningAndClosingTheWindowLeavesTheLoopUnbroken) {
   const auto found = LoopFinder(noise).Find(recording, from);
   ASSERT_TRUE(found) << "white noise not heard";
   EXPECT_EQ(found->start + TimelineRun(recording, found->start, noise, found->phase), recording.size())
-      << "the loop went on unbroken to the end of the recording";
+      << "the loop broke off before the end of the recording (" << recording.size()
+      << " samples); the server reported " << player.Underflows() << " underflows";
   EXPECT_TRUE(form->isLooping());
 }
 
