@@ -13,6 +13,7 @@
 // stay on top, the help menu and saving.
 #include <QMainWindow>
 #include <QIcon>
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "app/save_wave.h"
 #include "controls/frequency.h"
 #include "image/wave_image.h"
+#include "sound/output_path.h"
 #include "synth/core/signals.h"
 #include "synth/page_signal.h"
 
@@ -39,6 +41,7 @@ class DualSinePage;
 class SquarePage;
 class VolumeControl;
 class Edit;
+class OutputWindow;
 class RadioButton;
 class ScrollBar;
 class SoundOutput;
@@ -83,6 +86,10 @@ public:
   void Alaphelyzet1Click();
   void MindgFll1Click();
   void MentsWAVfjlknt1Click();  // app/save_wave.cpp
+  // The sound-output window (info/), and the speaker's picture, follow the
+  // way to the output device as the player reports it.
+  void Hangkimenet1Click();
+  void OutputPathChanged(const OutputPath& path);
   // The "Súgó" menu: the help, change-log and about windows (info/).
   void Hasznlat1Click();
   void Napl1Click();
@@ -124,6 +131,9 @@ private:
   void ConnectHandlers();
   void SetTabOrder();
   void SetSpeakerPicture(int index);
+  void ShowSpeakerState(OutputStatus status);
+  // The loop's highest tone changed (none for noise and impulses).
+  void ToneChanged(const synth::Signal& signal);
   void ChooseSampleRate(QAction* item, std::int32_t rate);
   void KeepOnTop(bool on);
   // Writes generated samples from byte 44.
@@ -152,6 +162,8 @@ private:
   std::optional<synth::Signal> LoopSignal;
   WaveSaver Saver;
   std::vector<std::int16_t> scratch_;  // a generator's output before it enters the image
+  std::optional<double> toneFrequency_;
+  QPointer<OutputWindow> outputWindow_;
 
 public:
   // Controls (owned by Qt's parent chain).
@@ -218,6 +230,7 @@ public:
   QAction* N44100Hz1 = nullptr;
   QAction* N48000Hz1 = nullptr;
   QAction* N96000Hz1 = nullptr;
+  QAction* Hangkimenet1 = nullptr;
   QMenu* Sg1 = nullptr;
   QAction* Hasznlat1 = nullptr;
   QAction* Napl1 = nullptr;

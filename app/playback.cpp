@@ -19,6 +19,7 @@ void TForm1::ToolButton1Click() {
     SetSpeakerPicture(0);
     player_.Stop();
   }
+  ShowSpeakerState(player_.CurrentOutputPath().status);
 }
 
 void TForm1::Hangot() { Regenerate(); }
@@ -66,6 +67,7 @@ void TForm1::BuildSignal(const synth::Signal& signal) {
   synth::FillSignal(samples, signal, SampleRate);
   WriteSamples(samples);
   LoopSignal = signal;
+  ToneChanged(signal);
   if (const auto* square = std::get_if<synth::SquareSignal>(&signal)) square_->ShowReadout(*square, SampleRate);
 }
 

@@ -35,6 +35,8 @@ public:
   void SamplesRewritten() override;
   void SetVolumeLevel(std::uint16_t level) override;
   std::optional<std::uint16_t> ReadVolumeLevel() override;
+  OutputPath CurrentOutputPath() const override;
+  void SetOutputPathListener(std::function<void(const OutputPath&)> changed) override;
 
   // For tests, tools and diagnostics.
   bool IsConnected() const;   // context ready

@@ -48,6 +48,8 @@ public:
     virtual void SinkInputChanged(std::uint32_t index) = 0;
     // A sink (output device) appeared.
     virtual void SinkAdded() = 0;
+    // Every event of the subscription (server, sinks, sink inputs).
+    virtual void ServerEvent(pa_subscription_event_type_t, std::uint32_t) {}
 
   protected:
     ~Client() = default;
