@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window.  Its controls keep their designer names (Label1, SpinEdit1,
 // ...) as public members, which the tests use directly, and as object names,

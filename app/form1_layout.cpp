@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the main window, at the pixel positions of its design: the
 // window is a fixed-size dialog-like form, so nothing here uses layouts.
 #include <QAction>

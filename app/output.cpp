@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The way to the output device: the speaker's picture when no sound reaches
 // one, and the sound-output window.
 #include <QAction>

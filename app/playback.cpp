@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker button, the rebuild dispatcher and the exit command.
 #include <QApplication>
 #include <QTabWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound-output window: the way the loop takes from the player's stream to
 // the output device, as the sound server reports it, and whether the device

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The way from the player's stream to the output device, as the sound server
 // last reported it, and what along that way alters the samples.  Qt-free.

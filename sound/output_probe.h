@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Gathers the output path of the player's stream from the sound server:
 // the server, the stream's device, both sample specs and volumes, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/pulse_connection.h"
 
 #include <pulse/context.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one connection to the sound server (PulseAudio, or PipeWire
 // through its PulseAudio interface).  Qt-free.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window needs of a sound player: loop the image, stop, tell it that
 // samples changed in place, the volume of its own stream, and the way its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help, change-log and about windows, opened from the real main window's
 // menu on the offscreen platform.
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the output window's verdict says of a path the server reported: what
 // alters the samples, and whether the tone can reach the speaker.
 #include <gtest/gtest.h>

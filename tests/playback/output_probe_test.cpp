@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's view of the way to the output device, without the window: on
 // the private server, with the snapshot read from another thread as the
 // window's thread does (this test also runs under ThreadSanitizer).

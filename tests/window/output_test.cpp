@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The way to the output device as the user sees it: the sound-output window
 // and the speaker's picture, with the real player on the private server's
 // null sinks, changed from outside with pactl as another program would.

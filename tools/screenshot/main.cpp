@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window offscreen to PNG files, one per page, its drop-down
 // menus, and the help, change-log and about windows, for checking the layout
 // without a display:
