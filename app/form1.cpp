@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 
 #include <QApplication>
@@ -50,9 +51,15 @@ TForm1::TForm1(SoundOutput& player, Dialogs& dialogs, QWidget* parent)
   ConnectHandlers();
   ScrollBar1->setFocus();
   qApp->installEventFilter(this);  // key preview
+  // Told on the player's thread; each state is shown here, in the window's
+  // own thread, in the order it came.
+  player_.SetOutputPathListener([this](const OutputPath& path) {
+    QMetaObject::invokeMethod(this, [this, path] { OutputPathChanged(path); }, Qt::QueuedConnection);
+  });
 }
 
 TForm1::~TForm1() {
+  player_.SetOutputPathListener(nullptr);
   qApp->removeEventFilter(this);
   player_.Stop();  // before the image goes
 }

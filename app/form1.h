@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window.  Its controls keep their designer names (Label1, SpinEdit1,
 // ...) as public members, which the tests use directly, and as object names,
@@ -13,6 +14,7 @@
 // stay on top, the help menu and saving.
 #include <QMainWindow>
 #include <QIcon>
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +25,7 @@
 #include "controls/frequency.h"
 #include "image/wave_image.h"
 #include "sound/output_channels.h"
+#include "sound/output_path.h"
 #include "synth/core/signals.h"
 #include "synth/page_signal.h"
 
@@ -40,6 +43,7 @@ class DualSinePage;
 class SquarePage;
 class VolumeControl;
 class Edit;
+class OutputWindow;
 class RadioButton;
 class ScrollBar;
 class SoundOutput;
@@ -86,6 +90,10 @@ public:
   void Alaphelyzet1Click();
   void MindgFll1Click();
   void MentsWAVfjlknt1Click();  // app/save_wave.cpp
+  // The sound-output window (info/), and the speaker's picture, follow the
+  // way to the output device as the player reports it.
+  void Hangkimenet1Click();
+  void OutputPathChanged(const OutputPath& path);
   // The "Súgó" menu: the help, change-log and about windows (info/).
   void Hasznlat1Click();
   void Napl1Click();
@@ -127,6 +135,9 @@ private:
   void ConnectHandlers();
   void SetTabOrder();
   void SetSpeakerPicture(int index);
+  void ShowSpeakerState(OutputStatus status);
+  // The loop's highest tone changed (none for noise and impulses).
+  void ToneChanged(const synth::Signal& signal);
   void ChooseSampleRate(QAction* item, std::int32_t rate);
   void KeepOnTop(bool on);
   // Writes generated samples from byte 44.
@@ -155,6 +166,8 @@ private:
   std::optional<synth::Signal> LoopSignal;
   WaveSaver Saver;
   std::vector<std::int16_t> scratch_;  // a generator's output before it enters the image
+  std::optional<double> toneFrequency_;
+  QPointer<OutputWindow> outputWindow_;
 
 public:
   // Controls (owned by Qt's parent chain).
@@ -226,6 +239,7 @@ public:
   QAction* Mindktcsatorna1 = nullptr;
   QAction* Balcsatorna1 = nullptr;
   QAction* Jobbcsatorna1 = nullptr;
+  QAction* Hangkimenet1 = nullptr;
   QMenu* Sg1 = nullptr;
   QAction* Hasznlat1 = nullptr;
   QAction* Napl1 = nullptr;

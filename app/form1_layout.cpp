@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the main window, at the pixel positions of its design: the
 // window is a fixed-size dialog-like form, so nothing here uses layouts.
 #include <QAction>
@@ -104,7 +105,7 @@ void TForm1::CreateOuterControls(QWidget* client) {
   TabSheet5 = MakePage(PageControl1, "TabSheet5", "Négyszög");
 
   ToolBar1 = Place(new QWidget(client), "ToolBar1", 311, 120, 32, 34);
-  ImageList1 = {QIcon(SpeakerPicture(false)), QIcon(SpeakerPicture(true))};
+  ImageList1 = {QIcon(SpeakerPicture(false)), QIcon(SpeakerPicture(true)), QIcon(SilentSpeakerPicture())};
   ToolButton1 = Place(new QToolButton(ToolBar1), "ToolButton1", 0, 2, 32, 32);
   ToolButton1->setCheckable(true);
   ToolButton1->setFocusPolicy(Qt::NoFocus);
@@ -245,6 +246,8 @@ void TForm1::CreateMenu() {
     ChannelGroup->addAction(a);
   }
   Mindktcsatorna1->setChecked(true);
+  Hangkimenet1 = action(Belltsok1, "Hangkimenet1", "Hangkimenet…");
+  connect(Hangkimenet1, &QAction::triggered, this, &TForm1::Hangkimenet1Click);
 
   Sg1 = MainMenu1->addMenu("Súgó");
   Sg1->setObjectName("Sg1");

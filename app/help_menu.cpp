@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Súgó" menu: each item opens its window modally, fresh for this opening;
 // the window is destroyed when it closes.  Playback goes on meanwhile.
 #include "app/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Csatorna" choice: both channels (a mono stream), or the loop on the
 // left or the right channel only.  The player switches at once, at the place
 // of the loop that plays; the reset leaves the choice alone.

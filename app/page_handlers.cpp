@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers of the generator pages and the frequency and volume controls:
 // each passes its event on to the page or control that it belongs to.
 #include <QEvent>

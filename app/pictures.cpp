@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/pictures.h"
 
 #include <QPainter>
@@ -5,20 +6,44 @@
 #include <cmath>
 #include <numbers>
 
-QPixmap SpeakerPicture(bool sounding) {
+namespace {
+
+QPixmap Transparent24() {
   QPixmap picture(24, 24);
   picture.fill(Qt::transparent);
-  QPainter p(&picture);
+  return picture;
+}
+
+void DrawCone(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(QColor(64, 64, 64));
   const QPointF cone[] = {{3, 9}, {7, 9}, {13, 4}, {13, 20}, {7, 15}, {3, 15}};
   p.drawPolygon(cone, 6);
+}
+
+}  // namespace
+
+QPixmap SpeakerPicture(bool sounding) {
+  QPixmap picture = Transparent24();
+  QPainter p(&picture);
+  DrawCone(p);
   if (sounding) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0, 0, 160), 1.5));
     for (int r : {4, 7, 10}) p.drawArc(QRectF(12 - r, 12 - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
   }
+  return picture;
+}
+
+QPixmap SilentSpeakerPicture() {
+  QPixmap picture = Transparent24();
+  QPainter p(&picture);
+  DrawCone(p);
+  // A red cross where the sound lines would be.
+  p.setPen(QPen(QColor(208, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(15.5, 8.5), QPointF(22, 15.5));
+  p.drawLine(QPointF(15.5, 15.5), QPointF(22, 8.5));
   return picture;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker button, the rebuild dispatcher and the exit command.
 #include <QApplication>
 #include <QTabWidget>
@@ -19,6 +20,7 @@ void TForm1::ToolButton1Click() {
     SetSpeakerPicture(0);
     player_.Stop();
   }
+  ShowSpeakerState(player_.CurrentOutputPath().status);
 }
 
 void TForm1::Hangot() { Regenerate(); }
@@ -72,6 +74,7 @@ void TForm1::BuildSignal(const synth::Signal& signal) {
   synth::FillSignal(samples, signal, SampleRate);
   WriteSamples(samples);
   LoopSignal = signal;
+  ToneChanged(signal);
   if (const auto* square = std::get_if<synth::SquareSignal>(&signal)) square_->ShowReadout(*square, SampleRate);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reset ("Alaphelyzet", Ctrl+D): every signal setting back to its start
 // value, ending with the 48000 Hz rate.
 //

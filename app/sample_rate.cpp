@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample-rate choice: header rate fields, the frequency range pulled down
 // to half the new rate where it lies above, and a rebuild.
 #include <QAction>

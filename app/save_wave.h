@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Mentés WAV-fájlként…": the sound image, as the player loops it, written to
 // a file the user picks.  The image is only read, so the loop plays on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound engine's failures in Qt's logging, category "kvintala.sound".
 // Silent unless enabled, e.g. QT_LOGGING_RULES="kvintala.sound=true": then

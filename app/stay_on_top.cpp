@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Mindíg Fölül": the main window above all windows that are not themselves on
 // top, or back to normal.  The mark and the window's flag always agree; the
 // flag is the record, since the menu has already toggled a checkable mark by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file name the save dialog offers for a signal: plain ASCII, so that it
 // survives any file system and shell, naming the signal, its settings and the

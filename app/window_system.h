@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether Qt can reach a display to open the window on.  Without one Qt
 // aborts (a core dump); the program says so in one line instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One rebuild of each generator's sample area at each sample rate.  Targets at
 // 96000 Hz: the sine (run on every step of the frequency slider) 2 ms, every
 // other rebuild 50 ms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency slider's whole change handler: dragging the thumb fires one
 // change per position passed, each rebuilding one second of sine in place.
 #include <QApplication>

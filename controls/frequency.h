@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sine page's frequency control: the logarithmic slider, one-hertz steps,
 // the typed frequency and its range.  The caption of the frequency label is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The volume slider: it drives the volume of the program's own playback
 // stream (never the output device's), and follows that volume whenever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The volume slider's tooltip: the stream volume a slider position sets, as
 // the desktop's mixer shows it, "Hangerő: 50 % (−18,1 dB)", or at the bottom

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replaces a file only once its new content is complete on disk: the bytes go
 // to a temporary file in the target's folder, which is flushed (fsync) and

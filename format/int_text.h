@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one conversion between text and integers: every integer read from text
 // (captions, typed entries, spin edits) goes through ParseInteger, and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a mono loop is heard: on every channel (a mono stream or file, as the
 // image holds it) or on one channel of a stereo pair, with digital silence on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 44-byte RIFF/WAVE header of the sound image: where each field lies and
 // how a field is read and written (little endian).  The image's writer, the

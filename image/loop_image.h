@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player needs of the image it loops: a 44-byte WAV header followed
 // by the samples, readable on the sound server's thread while the program

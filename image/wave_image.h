@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one in-memory WAV image: a 44-byte RIFF/WAVE header followed by 16-bit
 // mono samples.  Its block never moves while it exists and no write can pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about box (TForm4): the program's name and version, its licence, a picture, the
 // maker's web address (a link) and e-mail address (copied from a pop-up menu).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the help, change-log and about windows share: a dialog border (fixed
 // size, a title bar with only the close box), the owner's window font, the

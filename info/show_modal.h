@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows an information window for one opening: created with `owner` as its
 // parent (so it goes with the owner at the latest), named by `shown` while it

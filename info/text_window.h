@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window (TForm2) and the change-log window (TForm3): a read-only
 // text in the fixed-pitch font, filling the window, closed by Escape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the scalable icon to the PNG sizes of the hicolor theme, so that
 // the small icons are always the same drawing as the scalable one.
 //   kvintala-icon-png ICON.svg OUTDIR SIZE...  writes OUTDIR/SIZE/kvintala.png

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kvintala_release_notes(CHANGELOG DATES VERSION OUT_VAR)
 # The AppStream <release> elements, newest first, from the change log the
 # program shows (info/changelog.txt): a line "V<version>" starts a release, and

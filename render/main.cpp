@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kvintala-render: writes the complete WAV image of one signal, as the program
 // holds it, to standard output or to a file.  Exit 0 on success, 2 on wrong
 // input or an output file that cannot be written, 1 when standard output fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An argument as a refusal shows it: in single quotes, on one line, and
 // harmless to a terminal.

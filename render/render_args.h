@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of kvintala-render:
 //   kvintala-render [--rate 44100|48000|96000] [--channel left|right|both]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The complete WAV image of one signal, built through WaveImage exactly as the
 // program builds it, and the file kvintala-render writes from it.

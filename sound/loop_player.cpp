@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/loop_player.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "image/loop_image.h"
 #include "sound/loop_transition.h"
 #include "sound/output_channels.h"
+#include "sound/output_probe.h"
 #include "sound/pulse_connection.h"
 #include "sound/sound_log.h"
 #include "sound/stream_volume.h"
@@ -168,6 +170,9 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   void ContextLost() override;
   void SinkInputChanged(std::uint32_t index) override;
   void SinkAdded() override;
+  void ServerEvent(pa_subscription_event_type_t type, std::uint32_t index) override {
+    outputProbe.ServerEvent(type, index);
+  }
 
   bool StreamReady() const {
     return stream && pa_stream_get_state(stream.get()) == PA_STREAM_READY;
@@ -200,6 +205,8 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   static void OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
   static void OnRetired(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
 
+  // Before the connection: its answers may arrive until the loop stops.
+  OutputProbe outputProbe;
   PulseConnection connection;
   PulseTimer streamRetry;
   PulseTimer retireTimer;
@@ -259,12 +266,14 @@ LoopPlayer::Impl::~Impl() {
   connection.Stop();
 }
 
-void LoopPlayer::Impl::ContextReady(pa_context*) {
+void LoopPlayer::Impl::ContextReady(pa_context* context) {
+  outputProbe.ContextReady(context);
   if (wish) StartStream();
 }
 
 void LoopPlayer::Impl::ContextLost() {
   ForgetConnection();
+  outputProbe.ContextLost();
   // The dead stream is freed outside its context's callbacks.
   ArmStreamRetry();
 }
@@ -282,6 +291,7 @@ void LoopPlayer::Impl::SinkAdded() {
 // The next stream starts at the level this one had, also when another program
 // (the desktop's mixer) set it and the slider has not shown it yet.
 void LoopPlayer::Impl::DropStream() {
+  outputProbe.StreamDropped(stream.get(), wish.has_value());
   stream.reset();
   if (const int level = streamLevel.exchange(kNoLevel); level != kNoLevel) wantedLevel = level;
   rewritePending = rewriteAgain = false;
@@ -321,6 +331,7 @@ void LoopPlayer::Impl::StartStream() {
   pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
   pa_stream_set_write_callback(stream.get(), &OnWriteRequest, this);
   pa_stream_set_underflow_callback(stream.get(), &OnUnderflow, this);
+  outputProbe.StreamCreated(stream.get());
   const pa_buffer_attr attr = BufferFor(request, sampleSpec);
   // Until the level is set or read once, the server chooses it.
   pa_cvolume volume;
@@ -453,6 +464,9 @@ void LoopPlayer::Impl::ApplyChange(std::int64_t at) {
         resumeAt = program.LoopOffsetAt(at + static_cast<std::int64_t>(ramp));
       resumePlace = false;
       program = program.FadeOut(at, ramp);
+      // What it does from now on is no longer the loop's fate.
+      outputProbe.StreamDropped(stream.get(), change == Change::Handover);
+      pa_stream_set_state_callback(stream.get(), nullptr, nullptr);
       retiring = std::move(stream);
       DropStream();
       break;
@@ -512,12 +526,14 @@ void LoopPlayer::Impl::OnStreamState(pa_stream* s, void* self) {
       // with one it remembers; the wanted level is set once more.
       impl->ApplyVolume();
       impl->AskStreamVolume();
+      impl->outputProbe.StreamReady(s);
       break;
     case PA_STREAM_FAILED:
       LogStreamFailure("the stream", s);
       [[fallthrough]];
     case PA_STREAM_TERMINATED:
       if (const int level = impl->streamLevel.exchange(kNoLevel); level != kNoLevel) impl->wantedLevel = level;
+      impl->outputProbe.StreamFailed(s);
       impl->ArmStreamRetry();
       break;
     default:
@@ -682,6 +698,12 @@ std::optional<std::uint16_t> LoopPlayer::KnownVolumeLevel() const {
   const int level = impl_->streamLevel;
   if (level == kNoLevel) return std::nullopt;
   return static_cast<std::uint16_t>(level);
+}
+
+OutputPath LoopPlayer::CurrentOutputPath() const { return impl_->outputProbe.Snapshot(); }
+
+void LoopPlayer::SetOutputPathListener(std::function<void(const OutputPath&)> changed) {
+  impl_->outputProbe.SetListener(std::move(changed));
 }
 
 void LoopPlayer::SetWriteHookForTest(std::function<void()> hook) {

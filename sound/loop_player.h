@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loops the in-memory WAV image through the sound server (PulseAudio, or
 // PipeWire through its PulseAudio interface).  Qt-free.
@@ -43,6 +44,8 @@ public:
   void SetChannels(OutputChannels channels) override;
   void SetVolumeLevel(std::uint16_t level) override;
   std::optional<std::uint16_t> ReadVolumeLevel() override;
+  OutputPath CurrentOutputPath() const override;
+  void SetOutputPathListener(std::function<void(const OutputPath&)> changed) override;
 
   // For tests, tools and diagnostics.
   bool IsConnected() const;   // context ready

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a playback stream plays from a given stream sample on, and how it goes
 // from one loop to another without a click.  Qt-free and PulseAudio-free: the

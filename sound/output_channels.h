@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which output channels carry the loop.  Both: a mono stream, which the
 // server plays on every channel.  Left or right: a two-channel stream (front

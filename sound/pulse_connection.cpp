@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/pulse_connection.h"
 
 #include <pulse/context.h>
@@ -120,7 +121,8 @@ void PulseConnection::OnContextState(pa_context* context, void* self) {
   switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY: {
       const auto mask =
-          static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SINK);
+          static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SINK |
+                                              PA_SUBSCRIPTION_MASK_SERVER);
       if (pa_operation* op = pa_context_subscribe(context, mask, &OnSubscribed, nullptr))
         pa_operation_unref(op);
       else
@@ -148,6 +150,7 @@ void PulseConnection::OnSubscription(pa_context*, pa_subscription_event_type_t t
   auto* connection = static_cast<PulseConnection*>(self);
   const int facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
   const int kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+  connection->client_->ServerEvent(type, index);
   if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) return;
   if (facility == PA_SUBSCRIPTION_EVENT_SINK_INPUT) connection->client_->SinkInputChanged(index);
   if (facility == PA_SUBSCRIPTION_EVENT_SINK && kind == PA_SUBSCRIPTION_EVENT_NEW)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one connection to the sound server (PulseAudio, or PipeWire
 // through its PulseAudio interface).  Qt-free.
@@ -48,6 +49,8 @@ public:
     virtual void SinkInputChanged(std::uint32_t index) = 0;
     // A sink (output device) appeared.
     virtual void SinkAdded() = 0;
+    // Every event of the subscription (server, sinks, sink inputs).
+    virtual void ServerEvent(pa_subscription_event_type_t, std::uint32_t) {}
 
   protected:
     ~Client() = default;

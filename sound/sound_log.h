@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the sound engine reports what failed: one line per failure, such as
 // "stream write: Bad state", so that a user's bug report can carry a trace.

@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window needs of a sound player: loop the image, stop, tell it that
-// samples changed in place, and the volume of its own stream.  The real one is
-// LoopPlayer; tests of the window may count the calls instead.
+// samples changed in place, the volume of its own stream, and the way its
+// sound takes to the output device.  The real one is LoopPlayer; tests of
+// the window may count the calls instead.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "sound/output_channels.h"
+#include "sound/output_path.h"
 
 class LoopImage;
 
@@ -35,4 +39,12 @@ public:
   // reported it, or nothing when no stream plays.  A look-up, never a wait;
   // the level read is kept for later streams as if set.
   virtual std::optional<std::uint16_t> ReadVolumeLevel() { return std::nullopt; }
+
+  // The way to the output device as the server last reported it.  A
+  // look-up, never a wait.
+  virtual OutputPath CurrentOutputPath() const { return {}; }
+  // `changed` runs on the player's own thread with each new state of that
+  // way, in order; it must only hand the news on.  Replaces the one set
+  // before (nullptr: none); once this returns, the old one no longer runs.
+  virtual void SetOutputPathListener(std::function<void(const OutputPath&)>) {}
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Between the program's 16-bit channel level (0..65535) and the sound
 // server's volume (pa_volume_t, PA_VOLUME_NORM = 100 %).  Both are perceptual

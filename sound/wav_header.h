@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the 44-byte RIFF/WAVE header that starts the sound image: the format
 // the player opens its stream with and the extent of the loop.

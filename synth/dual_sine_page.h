@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dual-sine page: two typed frequencies, checked here, and the ratio of
 // their amplitudes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The signal a generator page selects, read from its controls.
 #include "synth/core/signals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The square-wave page: two half-periods in samples, tied together while
 // "Együtt" is ticked, and the frequency readout.

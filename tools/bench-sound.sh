@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How the player holds up: dropouts (its own and the server's), how soon a
 # change is heard, and its CPU share, on a private PulseAudio and a private
 # PipeWire server, with busy processes beside it; paplay of a long file of

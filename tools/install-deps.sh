@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and running need, and with
 # "test" also what the tests need.  Installs nothing when everything is there.
 #   tools/install-deps.sh        build and run (never a sound server: the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package on a fresh machine: a minimal Debian 12 root made with
 # debootstrap from the package mirror this machine's apt uses, the package
 # installed there with `apt install ./kvintala_*.deb` so that its own metadata

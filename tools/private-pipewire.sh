@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private PipeWire server (with its PulseAudio interface) for the tests, with
 # the same null sinks as tools/private-pulse.sh.
 #   tools/private-pipewire.sh start DIR   start it, wait until it answers

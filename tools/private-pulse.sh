@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private PulseAudio server for the tests, with one null sink.
 #   tools/private-pulse.sh start DIR   start it, wait until it answers
 #   tools/private-pulse.sh stop DIR    stop it by the PID kept in DIR/pid

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the private server scripts (private-pulse.sh, private-pipewire.sh,
 # private-x.sh), which define start and stop and end with
 #   . "$(dirname "$0")/private-server.sh"; private_server "$@"

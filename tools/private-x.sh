@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private X display for the tests that need a real window system, with an
 # EWMH window manager (openbox) on it.
 #   tools/private-x.sh start DIR   start Xvfb and openbox; the display name

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of every page of the main window, three ways: offscreen, on a
 # private Xvfb display without a window manager, and on one with openbox
 # (these two also save frame.png, the window in its frame as it opened).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists every tracked source, script and build file whose first lines do not
 # carry the licence's SPDX line; with --fix, adds the line in the file's own
 # comment syntax (after a #! line or an XML declaration, which must stay first).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test against a private sound
 # server that this script starts and stops.
 set -euo pipefail
@@ -14,7 +15,7 @@ cmake --build build-test -j"$jobs" --target kvintala_tests
 # The player alone, once more under ThreadSanitizer: it reads the image on the
 # sound server's thread while the generators rewrite it.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKVINTALA_SANITIZE=thread -DKVINTALA_WERROR=ON >/dev/null
-cmake --build build-tsan -j"$jobs" --target player_test
+cmake --build build-tsan -j"$jobs" --target player_test output_probe_test
 
 pulse_dir=$(mktemp -d /tmp/kvintala-pulse.XXXXXX)
 pipewire_dir=$(mktemp -d /tmp/kvintala-pipewire.XXXXXX)
@@ -43,6 +44,7 @@ echo "== sound tests"
 ctest --test-dir build-test --output-on-failure -L sound || status=1
 echo "== player under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" ./build-tsan/tests/playback/player_test || status=1
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" ./build-tsan/tests/playback/output_probe_test || status=1
 
 # The sound tests once more on PipeWire (through its PulseAudio interface),
 # what most desktops run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows a fixed-size window centred on its screen, frame included, as the
 // classic "centre on screen" places it.  A window manager's frame is known

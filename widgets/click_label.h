@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A label that can be clicked: Click() is emitted when the left mouse button is
 // pressed and released over it, like a button's click, so that a press that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's modal boxes, behind an interface so that tests can answer them
 // (tests/support/fake_dialogs.h scripts them; tests/support/modal_answerer.h

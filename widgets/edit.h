@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A line edit with a key-press hook that sees each typed character before the
 // box does, as a classic desktop edit's key-press filter would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A group box drawn as the classic desktop draws it: an etched frame whose top
 // edge runs through the middle of the caption line, and the caption at 8, 0 on

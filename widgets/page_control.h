@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A page control with the classic geometry and colour: each sheet sits 4 px in
 // from the control's left, right and bottom edges (a 309-wide control holds a

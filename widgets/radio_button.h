@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A radio button whose Click() means "this button has just become the checked
 // one of its group".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A spin edit that takes any typed number for a moment and leaves the checking
 // to its Change() handler: a line edit with up and down arrow buttons.

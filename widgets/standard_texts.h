@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts Qt draws itself (standard buttons such as "Mégse", the edit
 // fields' context menu, the scroll bars' menu) in Hungarian, from Qt's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pair of arrow buttons holding a position between a minimum and a maximum,
 // attached to no other control.  Click() is emitted after a click on an arrow

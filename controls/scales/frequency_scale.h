@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logarithmic frequency slider: positions 0..kSliderMax between fmin and fmax.
 // The two directions are not inverse to each other (1000 Hz puts the slider at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The volume slider's 256 positions and the channel level they stand for:
 // position 0 (top) is the loudest, level 65280 (0xFF00); position 255 is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One second of k * sine(f1) + sine(f2), scaled by 1 / (k + 1).
 #include <cstdint>

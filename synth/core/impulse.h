@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Half a second holding one raised-cosine pulse of a tenth of a second, then
 // silence: looped, two pulses a second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // White, pink and brown noise: each a fixed loop of 96000 samples from its own
 // seed, the same at every sample rate and on every build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every signal the program plays, with the two facts the window and
 // kvintala-render must agree on: how many bytes of samples one loop holds and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One second of a full-scale sine at a whole number of hertz.
 #include <cstdint>

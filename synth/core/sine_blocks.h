@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sines of many evenly spaced phases, in double, from two small tables of
 // extended sines: the phase of sample j = start + b is split into the phase of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One period of a square wave: P samples of 32767, then N samples of -32768.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Started without a display it can reach, the program says so in one line on
 # standard error, naming what it tried, and exits with status 1: no abort, no
 # core dump, nothing on standard output.  Each case runs in a bare

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package from end to end, as a user meets it: build it with CPack,
 # check it with lintian, hardening-check and the desktop validators, install it with apt, start
 # the installed program on the private X display, press the speaker button and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window on Wayland, natively (Qt's wayland platform, no X server): a
 # private headless weston, the program on it, and Wayland's own protocol log
 # showing the top-level window titled, drawn and configured by the compositor.

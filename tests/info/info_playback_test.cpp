@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loop plays on, unbroken, while each information window opens and
 // closes: the real player into the private server's null sink, recorded from
 // its monitor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help, change-log and about windows, opened from the real main window's
 // menu on the offscreen platform.
 #include <QClipboard>
@@ -126,7 +127,10 @@ TEST_P(TextWindowEscape, ClosesTheWindowWhateverModifiersAreHeld) {
   Open(c.item, [&](QDialog* w) {
     auto* memo = w->findChild<QPlainTextEdit*>("Memo1");
     ASSERT_NE(memo, nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), memo) << "the text has the focus from the start";
+    // The window is visible before the platform activates it; a loaded machine
+    // may run the visit in between, so the focus is awaited, not sampled.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == memo; }, 5000))
+        << "the text has the focus from the start";
     if (!c.focusOnText) w->setFocus();
     QTest::keyClick(c.focusOnText ? static_cast<QWidget*>(memo) : w, Qt::Key_Escape, c.modifiers);
     closed = !w->isVisible();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information windows on a real X display with a window manager: each is
 // opened from the menu with the mouse (xdotool: "Súgó", then the item),
 // closed with Escape, and gone from the display afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens a modal window by running `open` (which returns only when the window
 // has closed) and runs `visit` on the window once it is shown.  The test fails

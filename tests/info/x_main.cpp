@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for tests on a real X display: the private display that
 // tools/test.sh starts (KVINTALA_X_DISPLAY), through Qt's xcb platform.
 // Without it the tests run offscreen and skip themselves.

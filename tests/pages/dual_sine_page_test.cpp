@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dual-sine and square-wave pages on their own widgets.
 #include <QApplication>
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency control on its own widgets, with a sine that counts rewrites.
 #include <gmock/gmock.h>
 

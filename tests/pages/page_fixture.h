@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A page or control alone: its widgets in a plain window, scripted dialogs, no
 // main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures the sound tests and the benchmark take from a recording of a
 // change, on recordings made up for each fault they must see.
 #include "tests/support/change_analysis.h"

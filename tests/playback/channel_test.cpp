@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loop on both channels, the left or the right one, played into a
 // two-channel null sink whose monitor is recorded in stereo: the chosen
 // channel carries the loop sample for sample, the other digital silence.

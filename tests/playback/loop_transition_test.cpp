@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the player's stream goes from one loop to another, sample by sample:
 // no step larger than the loops' own, no zeros inserted, the new loop
 // bit-exact once the ramp is over.  The loops are the program's own signals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's frames for each channel choice: the loop's samples unchanged on
 // the chosen channel, exact zeros on the other.
 #include "sound/output_channels.h"

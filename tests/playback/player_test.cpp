@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player end to end: it plays into the private server's null sink and the
 // sink's monitor is recorded, so every check is on the samples actually heard.
 #include "sound/loop_player.h"

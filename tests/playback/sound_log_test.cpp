@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound engine's failures in the logging category kvintala.sound, as the
 // program installs it: silent by default, and once enabled a line for each
 // failure that carries the server's own error text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The volume slider's positions, channel levels and the server's volumes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file replaced through AtomicFile and a process ended by a signal half-way:
 // the old file stays as it was and the temporary file goes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built kvintala-render and checks its bytes against the generators,
 // its header fields, its refusals, how it replaces a file and that sox reads
 // its files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a listener hears where one loop gives way to another, measured on a
 // recording of the sink's monitor: the largest step between neighbouring
@@ -18,7 +19,7 @@ int LargestLoopStep(std::span<const std::int16_t> loop);
 // largest steps, plus what the ramp itself adds.  A raised-cosine ramp over
 // `ramp` samples moves its gain by at most sin(pi / (2 (ramp + 1))) a
 // sample, times how far apart the two signals stand (up to the full 16-bit
-// range): 427 at 48000 Hz.  That is physics, not a fault: a slow wave (the
+// range): 428 at 48000 Hz.  That is physics, not a fault: a slow wave (the
 // impulse's smooth pulse, a 60 Hz part) cannot be brought down in 5 ms as
 // gently as it moves by itself.  And one step for rounding.
 int AllowedStep(int ownStep, std::size_t ramp);

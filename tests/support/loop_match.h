@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding a looped signal in a recording of the sink's monitor.  A recording
 // starts a few milliseconds into a stream, so a loop is found by its content:

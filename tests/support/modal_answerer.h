@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the modal dialogs that code under test opens, so that a test can
 // drive the real QMessageBox / input box without a person.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records what the private test server's null sink plays, from its monitor,
 // on a thread of its own.  At 100 % sink volume and the stream's own rate the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for tests that need a QApplication.  Runs on the offscreen platform
 // unless the caller chose another, so no display is needed.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stops the private test server and starts it again in the same folder, so
 // that the other tests find it as it was; it is started again however the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own playback stream as the sound server lists it, read and
 // changed with pactl as another program (the desktop's sound settings) would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in Hungarian: the standard buttons of the input and message
 // boxes and the edit fields' context menu, with the translation the program
 // loads at start.

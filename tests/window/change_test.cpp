@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of change a user makes while the loop plays, heard on the sink's
 // monitor: the old signal ramps into the new one on the same stream, with no
 // step larger than the loops' own, no stretch of zeros, and the new loop

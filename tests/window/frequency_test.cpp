@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sine page's frequency control through the real window: the slider, the
 // one-hertz steps, the keypad, typed frequency and range.
 #include <QLabel>

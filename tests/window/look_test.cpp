@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window looks: every control at its designed place in window
 // coordinates, the sheets in the window's colour with their edges showing,
 // whole captions, the focus mark on the sliders, menus in the window's font.

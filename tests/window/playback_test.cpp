@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with the real player, playing into the private server's null
 // sink; the sink's monitor is recorded, so each check is on what is heard.
 #include <QTabBar>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each sample rate of the menu plays at that rate: the window loops the noise
 // into the private server's null sink of the same rate, where nothing
 // resamples it, and the sink's monitor must hold the image sample for sample.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample-rate items, the reset (Ctrl+D) and "Mindíg Fölül" through the real
 // window.  Rebuilds are counted through the player: while the speaker is down,
 // every rebuild stops the loop and starts it again with the new image.

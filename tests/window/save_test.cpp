@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Mentés WAV-fájlként…": the file holds the bytes kvintala-render writes for
 // the same signal and rate, the loop plays on meanwhile, and a file that
 // cannot be written leaves a message, the old file as it was and no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's playback streams as the server lists them: an action that
 // rebuilds the loop several times while it plays leaves exactly one stream,
 // and the speaker turned off leaves none.  Streams dropped before the server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real main window with the real player, playing into the private test
 // server's null sink (tools/test.sh starts the server and sets PULSE_SERVER);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Mindíg Fölül" on a real X display with an EWMH window manager (the private
 // Xvfb and openbox of tools/test.sh, named by KVINTALA_X_DISPLAY): the window
 // manager must see _NET_WM_STATE_ABOVE come and go on the same X window, which

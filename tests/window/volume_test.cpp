@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The volume slider with the real player, through the private server: it sets
 // the program's own stream volume, follows a change made elsewhere when the
 // window becomes active, and its level outlives every restart of the stream.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The volume slider's tooltip: the level in percent and dB as the desktop's
 // mixer shows the stream volume, following the slider and the read on
 // activation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up, the speaker, page changes and the signal pages.
 #include <QAction>
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a real X display with a window manager (openbox), as a
 // user starts it: its framed window centred on the screen, and the titles of
 // its main window, its input box and its message box exactly as it sets them.

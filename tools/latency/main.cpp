@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rewrite-to-sound latency of the looping player.  Loops one second of a
 // pattern into the test sink, rewrites the samples in place to another
 // pattern, and finds where the new pattern starts in a recording of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window offscreen to PNG files, one per page, its drop-down
 // menus, and the help, change-log and about windows, for checking the layout
 // without a display:
@@ -9,23 +10,47 @@
 #include <QScreen>
 #include <QTest>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <cstdio>
+
+#include <pulse/volume.h>
 
 #include "app/fonts.h"
 #include "app/form1.h"
 #include "widgets/centred_window.h"
+#include "widgets/click_label.h"
 #include "info/about_box.h"
+#include "info/output_window.h"
 #include "info/text_window.h"
 #include "widgets/dialogs.h"
 #include "sound/sound_output.h"
 
 namespace {
+// Plays nothing; reports the way to the device it is given.
 class Silent final : public SoundOutput {
 public:
   void PlayLoop(const LoopImage&) override {}
   void Stop() override {}
+  OutputPath CurrentOutputPath() const override { return path; }
+  OutputPath path;
 };
+
+// A way with everything that alters the samples on it.
+OutputPath AlteredPath() {
+  OutputPath path;
+  path.status = OutputStatus::Playing;
+  path.serverName = "PulseAudio (on PipeWire 0.3.65)";
+  path.serverVersion = "15.0.0";
+  path.deviceName = "alsa_output.pci-0000_00_1f.3.analog-stereo";
+  path.deviceDescription = "Beépített hang Analóg sztereó";
+  path.deviceSpec = SampleSpec{"s16le", 16, 44100, 2};
+  path.streamSpec = SampleSpec{"s16le", 16, 48000, 1};
+  path.streamVolume = Volume{PA_VOLUME_NORM / 2, false};
+  path.deviceVolume = Volume{PA_VOLUME_NORM, false};
+  path.latencyMs = 215;
+  return path;
+}
 
 template <typename Window>
 void SaveWindow(QWidget* owner, const QDir& out, const char* file) {
@@ -70,6 +95,25 @@ int main(int argc, char** argv) {
   }
   SaveMenu(form, form.Program1, out, "menu_program.png");
   SaveMenu(form, form.Belltsok1, out, "menu_settings.png");
+  // The speaker down, with no device to play on.
+  form.PageControl1->setCurrentIndex(0);
+  player.path.status = OutputStatus::NoDevice;
+  form.ToolButton1->click();
+  QApplication::processEvents();
+  form.grab().save(out.filePath("speaker-silent.png"));
+  form.ToolButton1->click();
+  // The sound-output window for a 30 kHz tone at 96 kHz on a 44.1 kHz device.
+  form.N96000Hz1->trigger();
+  form.Label1->setText("30000");
+  form.BuildSine();
+  player.path = AlteredPath();
+  player.path.streamSpec->rate = 96000;
+  form.Hangkimenet1->trigger();
+  if (auto* window = form.findChild<OutputWindow*>()) {
+    QApplication::processEvents();
+    window->grab().save(out.filePath("output.png"));
+    window->close();
+  }
   SaveWindow<TForm2>(&form, out, "help.png");
   SaveWindow<TForm3>(&form, out, "changelog.png");
   SaveWindow<TForm4>(&form, out, "about.png");

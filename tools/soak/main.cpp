@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loops the window's sine through the player into the test sink for a while,
 // records the sink's monitor and reports what a listener would have heard:
 //

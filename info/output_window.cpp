@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "info/output_window.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+const QString kNone = QStringLiteral("–");
+
+// Hungarian numbers: a decimal comma and a true minus sign.
+QString Decimal(double value, int decimals) {
+  return QString::number(value, 'f', decimals).replace('.', ',').replace('-', QChar(0x2212));
+}
+
+QString SpecText(const std::optional<SampleSpec>& spec) {
+  if (!spec) return kNone;
+  return QString("%1, %2 Hz, %3 csatorna")
+      .arg(QString::fromStdString(spec->format))
+      .arg(spec->rate)
+      .arg(spec->channels);
+}
+
+QString VolumeText(const std::optional<Volume>& volume) {
+  if (!volume) return kNone;
+  const double decibels = VolumeDecibels(volume->level);
+  const QString db = std::isfinite(decibels) && decibels > -190 ? Decimal(decibels, 2) : QString("−∞");
+  QString text = QString("%1 % (%2 dB)").arg(std::lround(VolumePercent(volume->level))).arg(db);
+  if (volume->muted) text += ", némítva";
+  return text;
+}
+
+QString AlterationText(const Alteration& change) {
+  switch (change.kind) {
+    case Alteration::Kind::Resampled:
+      return QString("átmintavételezve %1 → %2 Hz").arg(change.from).arg(change.to);
+    case Alteration::Kind::StreamVolume:
+      return "hangfolyam hangereje";
+    case Alteration::Kind::DeviceVolume:
+      return "eszköz hangereje";
+    case Alteration::Kind::NarrowerFormat:
+      return QString("keskenyebb formátum (%1 → %2 bit)").arg(change.from).arg(change.to);
+  }
+  return {};
+}
+
+QString VerdictText(const OutputVerdict& verdict) {
+  if (!verdict.known) return {};
+  if (verdict.alterations.empty()) return "Az eszköz változatlanul kapja a mintákat.";
+  QStringList changes;
+  for (const Alteration& change : verdict.alterations) changes << AlterationText(change);
+  return "A mintákat megváltoztatja: " + changes.join(", ") + ".";
+}
+
+QString WarningText(double tone, std::uint32_t deviceRate) {
+  return QString("Figyelem: a hang frekvenciája (%1 Hz) eléri az eszköz mintavételi frekvenciájának "
+                 "felét (%2 Hz), így nem jut el a hangszóróig.")
+      .arg(Decimal(tone, 0))
+      .arg(Decimal(deviceRate / 2.0, deviceRate % 2 ? 1 : 0));
+}
+
+QLabel* Value(QWidget* parent, const char* name) {
+  auto* label = new QLabel(kNone, parent);
+  label->setObjectName(name);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+}  // namespace
+
+QString OutputStatusText(OutputStatus status) {
+  switch (status) {
+    case OutputStatus::Idle: return "Nem szól.";
+    case OutputStatus::Playing: return "A hang eljut a kimeneti eszközig.";
+    case OutputStatus::NoServer: return "Nincs hangkiszolgáló.";
+    case OutputStatus::NoDevice: return "Nincs kimeneti eszköz.";
+    case OutputStatus::StreamRefused: return "A kimenet nem fogadta a hangfolyamot.";
+    case OutputStatus::DeviceSuspended: return "A kimeneti eszköz fel van függesztve.";
+  }
+  return {};
+}
+
+OutputWindow::OutputWindow(QWidget* owner) : InfoWindow(owner, "OutputWindow", "Hangkimenet", QSize(460, 292)) {
+  // Beside the main window, which goes on working.
+  setModal(false);
+  CreateRows();
+  Redraw();
+}
+
+void OutputWindow::CreateRows() {
+  auto* rows = new QFormLayout;
+  rows->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+  rows->addRow("Hangkiszolgáló:", Server = Value(this, "Server"));
+  rows->addRow("Kimeneti eszköz:", Device = Value(this, "Device"));
+  rows->addRow("Eszköz formátuma:", DeviceFormat = Value(this, "DeviceFormat"));
+  rows->addRow("Hangfolyam formátuma:", StreamFormat = Value(this, "StreamFormat"));
+  rows->addRow("Hangfolyam hangereje:", StreamVolume = Value(this, "StreamVolume"));
+  rows->addRow("Eszköz hangereje:", DeviceVolume = Value(this, "DeviceVolume"));
+  rows->addRow("Késleltetés:", Latency = Value(this, "Latency"));
+  rows->addRow("Állapot:", State = Value(this, "State"));
+  Device->setWordWrap(true);
+
+  Verdict = Value(this, "Verdict");
+  Verdict->setWordWrap(true);
+  QFont bold = font();
+  bold.setBold(true);
+  Verdict->setFont(bold);
+  Warning = Value(this, "Warning");
+  Warning->setWordWrap(true);
+  QPalette red = Warning->palette();
+  red.setColor(QPalette::WindowText, QColor(192, 0, 0));
+  Warning->setPalette(red);
+
+  Button1 = new QPushButton("Bezár", this);
+  Button1->setObjectName("Button1");
+  Button1->setDefault(true);
+  // Escape rejects the dialog as this button does: both only close it.
+  connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* page = new QVBoxLayout(this);
+  page->addLayout(rows);
+  page->addSpacing(6);
+  page->addWidget(Verdict);
+  page->addWidget(Warning);
+  page->addStretch();
+  page->addWidget(Button1, 0, Qt::AlignRight);
+}
+
+void OutputWindow::ShowPath(const OutputPath& path) {
+  path_ = path;
+  Redraw();
+}
+
+void OutputWindow::SetToneFrequency(std::optional<double> frequency) {
+  tone_ = frequency;
+  Redraw();
+}
+
+void OutputWindow::Redraw() {
+  const OutputPath& p = path_;
+  Server->setText(p.serverName.empty() ? kNone
+                                       : QString::fromStdString(p.serverName + " " + p.serverVersion));
+  Device->setText(p.deviceName.empty() ? kNone
+                                       : QString("%1 (%2)").arg(QString::fromStdString(p.deviceDescription),
+                                                               QString::fromStdString(p.deviceName)));
+  DeviceFormat->setText(SpecText(p.deviceSpec));
+  StreamFormat->setText(SpecText(p.streamSpec));
+  StreamVolume->setText(VolumeText(p.streamVolume));
+  DeviceVolume->setText(VolumeText(p.deviceVolume));
+  Latency->setText(p.latencyMs ? QString("%1 ms").arg(*p.latencyMs) : kNone);
+  State->setText(OutputStatusText(p.status));
+  const OutputVerdict verdict = JudgeOutputPath(p, tone_);
+  Verdict->setText(VerdictText(verdict));
+  Warning->setText(verdict.toneUnreachable ? WarningText(*tone_, p.deviceSpec->rate) : QString());
+  Warning->setVisible(verdict.toneUnreachable);
+}

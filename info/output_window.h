@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The sound-output window: the way the loop takes from the player's stream to
+// the output device, as the sound server reports it, and whether the device
+// receives the samples unchanged.  Not modal: it stays open beside the main
+// window, which hands it every change (it never asks the server itself).
+// Closed by Escape or its button.
+#include <optional>
+
+#include "info/info_window.h"
+#include "sound/output_path.h"
+
+class QLabel;
+class QPushButton;
+
+class OutputWindow : public InfoWindow {
+  Q_OBJECT
+public:
+  explicit OutputWindow(QWidget* owner);
+
+  // The path as the server last reported it.
+  void ShowPath(const OutputPath& path);
+  // The highest tone of the loop; none for noise and impulses.
+  void SetToneFrequency(std::optional<double> frequency);
+
+  QLabel* Server = nullptr;
+  QLabel* Device = nullptr;
+  QLabel* DeviceFormat = nullptr;
+  QLabel* StreamFormat = nullptr;
+  QLabel* StreamVolume = nullptr;
+  QLabel* DeviceVolume = nullptr;
+  QLabel* Latency = nullptr;
+  QLabel* State = nullptr;
+  QLabel* Verdict = nullptr;
+  QLabel* Warning = nullptr;
+  QPushButton* Button1 = nullptr;
+
+private:
+  void CreateRows();
+  void Redraw();
+
+  OutputPath path_;
+  std::optional<double> tone_;
+};
+
+// One short sentence on whether the loop reaches a device, and if not, why.
+QString OutputStatusText(OutputStatus status);

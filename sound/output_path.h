@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The way from the player's stream to the output device, as the sound server
+// last reported it, and what along that way alters the samples.  Qt-free.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Whether the loop reaches a device, and if not, why.
+enum class OutputStatus {
+  Idle,             // nothing plays, or a stream is on its way
+  Playing,          // the stream plays on a running device
+  NoServer,         // no sound server answers
+  NoDevice,         // the server has no output device for the stream
+  StreamRefused,    // the server refused the stream or ended it
+  DeviceSuspended,  // the stream's device is suspended
+};
+
+// A sample format, rate and channel count as the server names them.
+struct SampleSpec {
+  std::string format;  // "s16le", "float32le", ...
+  int bits = 0;        // bits per sample
+  std::uint32_t rate = 0;
+  int channels = 0;
+  bool operator==(const SampleSpec&) const = default;
+};
+
+// A volume as the server keeps it (pa_volume_t of the loudest channel).
+struct Volume {
+  std::uint32_t level = 0;
+  bool muted = false;
+  bool operator==(const Volume&) const = default;
+};
+
+struct OutputPath {
+  OutputStatus status = OutputStatus::Idle;
+  std::string serverName, serverVersion;      // empty while no server answers
+  std::string deviceName, deviceDescription;  // empty while the stream has no device
+  std::optional<SampleSpec> deviceSpec, streamSpec;
+  std::optional<Volume> streamVolume, deviceVolume;
+  std::optional<std::uint32_t> latencyMs;  // from a sample handed over now until the device plays it
+  bool operator==(const OutputPath&) const = default;
+};
+
+// One thing between the stream and the device that alters the samples.
+struct Alteration {
+  enum class Kind { Resampled, StreamVolume, DeviceVolume, NarrowerFormat };
+  Kind kind;
+  std::uint32_t from = 0, to = 0;  // the stream's and the device's rate (bits, when narrower)
+  bool operator==(const Alteration&) const = default;
+};
+
+struct OutputVerdict {
+  bool known = false;  // the stream and its device are both known
+  std::vector<Alteration> alterations;  // none: the device receives the samples unchanged
+  bool toneUnreachable = false;  // the tone is at or above half the device's rate
+};
+
+// Judges a path for a loop whose highest tone is `toneFrequency` (none for
+// noise and impulses, which have no single tone).
+OutputVerdict JudgeOutputPath(const OutputPath& path, std::optional<double> toneFrequency);
+
+// A server volume as a percentage of full level, and in decibels (minus
+// infinity for silence).
+double VolumePercent(std::uint32_t level);
+double VolumeDecibels(std::uint32_t level);
