@@ -562,7 +562,9 @@ void LoopPlayer::Impl::OnTimingForRewrite(pa_stream* s, int success, void* self)
   if (!success) LogStreamFailure("asking for the read position", s);
   if (success) impl->Rewrite(s);
   if (s != impl->stream.get()) return;  // replaced by the change
-  if (impl->rewriteAgain) {
+  // A change that found no usable read position (a failed answer, or one
+  // marked out of date) is asked for again: a speaker off must not be lost.
+  if (impl->rewriteAgain || impl->pending) {
     impl->rewriteAgain = false;
     impl->RequestRewrite();
   }

@@ -125,7 +125,10 @@ TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
   const auto recording = recorder->Samples();
   const auto found = findNoise.Find(recording, from);
   ASSERT_TRUE(found) << "white noise not heard";
-  EXPECT_LT(found->phase, kRate / 10) << "restarted from the start of the noise loop";
+  // The ramp before the first sample fades the loop's last samples in, and
+  // its end may equal them.
+  EXPECT_LT((found->phase + RampLength(kRate)) % noise.size(), kRate / 10 + RampLength(kRate))
+      << "restarted from the start of the noise loop";
   EXPECT_EQ(found->start + TimelineRun(recording, found->start, noise, found->phase), recording.size())
       << "the noise loop plays on unbroken to the end of the recording";
 }
