@@ -126,8 +126,10 @@ TEST_F(ChannelTest, SwitchingWhilePlayingKeepsTheLoopsPlace) {
   EXPECT_EQ(leftSilent, heard.left.size()) << "the left channel is silent after its fade-out";
   const std::size_t rightStart = FirstSound(heard.right, 0);
   ASSERT_LT(rightStart, heard.right.size()) << "the right channel never plays";
-  EXPECT_GE(rightStart, leftEnd) << "the right channel starts before the left one ends";
-  EXPECT_LT(rightStart - leftEnd, kRate / 20) << "a gap of 50 ms or more";
+  // The two streams' ways to the device differ by a few milliseconds: the
+  // right one's fade-in may overlap the left one's fade-out, by a ramp at most.
+  EXPECT_GE(rightStart + kRate / 200, leftEnd) << "the right channel starts before the left one fades";
+  EXPECT_LT(rightStart, leftEnd + kRate / 20) << "a gap of 50 ms or more";
   const auto right = LoopFinder(loop).Find(heard.right, rightStart);
   ASSERT_TRUE(right);
   EXPECT_EQ(right->start + TimelineRun(heard.right, right->start, loop, right->phase), heard.right.size());

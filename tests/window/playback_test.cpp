@@ -189,7 +189,10 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
     last = found;
   }
   ASSERT_TRUE(last) << "no noise after " << from;
-  EXPECT_TRUE(last->phase < kRate / 20 && last->start + last->length == recording.size())
+  // A start may be found up to a ramp before the loop's first sample (the
+  // ramp fades the loop's last samples in).
+  const bool fromTheStart = (last->phase + RampLength(kRate)) % noise.size() < kRate / 20 + RampLength(kRate);
+  EXPECT_TRUE(fromTheStart && last->start + last->length == recording.size())
       << "a later start plays again: noise at phase " << last->phase << " from " << last->start
       << " for " << last->length << " of " << recording.size();
 }
