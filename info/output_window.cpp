@@ -16,12 +16,12 @@ QString Decimal(double value, int decimals) {
   return QString::number(value, 'f', decimals).replace('.', ',').replace('-', QChar(0x2212));
 }
 
-QString SpecText(const std::optional<SampleSpec>& spec) {
-  if (!spec) return kNone;
+QString SampleFormatText(const std::optional<SampleFormat>& sample) {
+  if (!sample) return kNone;
   return QString("%1, %2 Hz, %3 csatorna")
-      .arg(QString::fromStdString(spec->format))
-      .arg(spec->rate)
-      .arg(spec->channels);
+      .arg(QString::fromStdString(sample->format))
+      .arg(sample->rate)
+      .arg(sample->channels);
 }
 
 QString VolumeText(const std::optional<Volume>& volume) {
@@ -146,14 +146,14 @@ void OutputWindow::Redraw() {
   Device->setText(p.deviceName.empty() ? kNone
                                        : QString("%1 (%2)").arg(QString::fromStdString(p.deviceDescription),
                                                                QString::fromStdString(p.deviceName)));
-  DeviceFormat->setText(SpecText(p.deviceSpec));
-  StreamFormat->setText(SpecText(p.streamSpec));
+  DeviceFormat->setText(SampleFormatText(p.deviceSampleFormat));
+  StreamFormat->setText(SampleFormatText(p.streamSampleFormat));
   StreamVolume->setText(VolumeText(p.streamVolume));
   DeviceVolume->setText(VolumeText(p.deviceVolume));
   Latency->setText(p.latencyMs ? QString("%1 ms").arg(*p.latencyMs) : kNone);
   State->setText(OutputStatusText(p.status));
   const OutputVerdict verdict = JudgeOutputPath(p, tone_);
   Verdict->setText(VerdictText(verdict));
-  Warning->setText(verdict.toneUnreachable ? WarningText(*tone_, p.deviceSpec->rate) : QString());
+  Warning->setText(verdict.toneUnreachable ? WarningText(*tone_, p.deviceSampleFormat->rate) : QString());
   Warning->setVisible(verdict.toneUnreachable);
 }

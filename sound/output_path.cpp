@@ -17,10 +17,10 @@ bool Altered(const std::optional<Volume>& volume) {
 
 OutputVerdict JudgeOutputPath(const OutputPath& path, std::optional<double> toneFrequency) {
   OutputVerdict verdict;
-  if (!path.streamSpec || !path.deviceSpec) return verdict;
+  if (!path.streamSampleFormat || !path.deviceSampleFormat) return verdict;
   verdict.known = true;
-  const SampleSpec& stream = *path.streamSpec;
-  const SampleSpec& device = *path.deviceSpec;
+  const SampleFormat& stream = *path.streamSampleFormat;
+  const SampleFormat& device = *path.deviceSampleFormat;
   using Kind = Alteration::Kind;
   if (stream.rate != device.rate) verdict.alterations.push_back({Kind::Resampled, stream.rate, device.rate});
   if (Altered(path.streamVolume)) verdict.alterations.push_back({Kind::StreamVolume});

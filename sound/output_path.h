@@ -18,12 +18,12 @@ enum class OutputStatus {
 };
 
 // A sample format, rate and channel count as the server names them.
-struct SampleSpec {
+struct SampleFormat {
   std::string format;  // "s16le", "float32le", ...
   int bits = 0;        // bits per sample
   std::uint32_t rate = 0;
   int channels = 0;
-  bool operator==(const SampleSpec&) const = default;
+  bool operator==(const SampleFormat&) const = default;
 };
 
 // A volume as the server keeps it (pa_volume_t of the loudest channel).
@@ -37,7 +37,7 @@ struct OutputPath {
   OutputStatus status = OutputStatus::Idle;
   std::string serverName, serverVersion;      // empty while no server answers
   std::string deviceName, deviceDescription;  // empty while the stream has no device
-  std::optional<SampleSpec> deviceSpec, streamSpec;
+  std::optional<SampleFormat> deviceSampleFormat, streamSampleFormat;
   std::optional<Volume> streamVolume, deviceVolume;
   std::optional<std::uint32_t> latencyMs;  // from a sample handed over now until the device plays it
   bool operator==(const OutputPath&) const = default;

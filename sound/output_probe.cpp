@@ -25,9 +25,9 @@ void Forget(pa_operation* operation) {
   if (operation) pa_operation_unref(operation);
 }
 
-SampleSpec SpecOf(const pa_sample_spec& spec) {
-  return {pa_sample_format_to_string(spec.format), int(8 * pa_sample_size_of_format(spec.format)), spec.rate,
-          int(spec.channels)};
+SampleFormat SampleFormatOf(const pa_sample_spec& pulse) {
+  return {pa_sample_format_to_string(pulse.format), int(8 * pa_sample_size_of_format(pulse.format)), pulse.rate,
+          int(pulse.channels)};
 }
 
 Volume VolumeOf(const pa_cvolume& volume, int muted) { return {pa_cvolume_max(&volume), muted != 0}; }
@@ -75,7 +75,7 @@ void OutputProbe::StreamCreated(pa_stream* stream) {
   pa_stream_set_moved_callback(stream, &OnMoved, this);
   pa_stream_set_suspended_callback(stream, &OnSuspended, this);
   pa_stream_set_latency_update_callback(stream, &OnLatency, this);
-  working_.streamSpec = SpecOf(*pa_stream_get_sample_spec(stream));
+  working_.streamSampleFormat = SampleFormatOf(*pa_stream_get_sample_spec(stream));
   Publish();
 }
 
@@ -107,7 +107,7 @@ void OutputProbe::StreamDropped(pa_stream* stream, bool retrying) {
   if (stream == stream_) stream_ = nullptr;
   if (!retrying) {
     fault_ = OutputStatus::Idle;
-    working_.streamSpec.reset();
+    working_.streamSampleFormat.reset();
   }
   ForgetDevice();
   working_.streamVolume.reset();
@@ -143,7 +143,7 @@ void OutputProbe::ForgetDevice() {
   device_ = PA_INVALID_INDEX;
   working_.deviceName.clear();
   working_.deviceDescription.clear();
-  working_.deviceSpec.reset();
+  working_.deviceSampleFormat.reset();
   working_.deviceVolume.reset();
 }
 
@@ -153,7 +153,7 @@ OutputStatus OutputProbe::StatusNow() const {
   if (!ready) return fault_;
   // A stream the server took but linked to no device plays nowhere.
   if (pa_stream_get_device_index(stream_) == PA_INVALID_INDEX) return OutputStatus::NoDevice;
-  if (!working_.deviceSpec) return OutputStatus::Idle;  // being asked
+  if (!working_.deviceSampleFormat) return OutputStatus::Idle;  // being asked
   if (working_.deviceName == kPlaceholderSink) return OutputStatus::NoDevice;
   if (pa_stream_is_suspended(stream_) > 0) return OutputStatus::DeviceSuspended;
   return OutputStatus::Playing;
@@ -185,7 +185,7 @@ void OutputProbe::OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, voi
   OutputPath& path = probe->working_;
   path.deviceName = info->name ? info->name : "";
   path.deviceDescription = info->description ? info->description : "";
-  path.deviceSpec = SpecOf(info->sample_spec);
+  path.deviceSampleFormat = SampleFormatOf(info->sample_spec);
   path.deviceVolume = VolumeOf(info->volume, info->mute);
   probe->Publish();
 }

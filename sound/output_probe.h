@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Gathers the output path of the player's stream from the sound server:
-// the server, the stream's device, both sample specs and volumes, and the
+// the server, the stream's device, both sample formats and volumes, and the
 // latency.  Qt-free.
 //
 // The player owns it and calls it from a few points of its own life on the

@@ -14,11 +14,11 @@ namespace {
 
 using Kind = Alteration::Kind;
 
-const SampleSpec kS16At48k{"s16le", 16, 48000, 1};
+const SampleFormat kS16At48k{"s16le", 16, 48000, 1};
 
 struct VerdictCase {
   const char* name;
-  SampleSpec device;
+  SampleFormat device;
   std::optional<Volume> streamVolume, deviceVolume;
   std::optional<double> tone;
   std::vector<Alteration> expected;
@@ -62,8 +62,8 @@ class Verdict : public ::testing::TestWithParam<VerdictCase> {};
 TEST_P(Verdict, ListsWhatAltersTheSamplesAndWarnsOfAnUnreachableTone) {
   const VerdictCase& c = GetParam();
   OutputPath path;
-  path.streamSpec = kS16At48k;
-  path.deviceSpec = c.device;
+  path.streamSampleFormat = kS16At48k;
+  path.deviceSampleFormat = c.device;
   path.streamVolume = c.streamVolume;
   path.deviceVolume = c.deviceVolume;
   const OutputVerdict verdict = JudgeOutputPath(path, c.tone);
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, Verdict, ::testing::ValuesIn(kCases),
 
 TEST(VerdictWithoutAPath, SaysNothingUntilTheStreamAndItsDeviceAreKnown) {
   OutputPath path;
-  path.streamSpec = kS16At48k;
+  path.streamSampleFormat = kS16At48k;
   const OutputVerdict verdict = JudgeOutputPath(path, 30000);
   EXPECT_FALSE(verdict.known);
   EXPECT_TRUE(verdict.alterations.empty());

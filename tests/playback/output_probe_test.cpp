@@ -77,9 +77,9 @@ TEST_F(OutputProbeTest, ReportsThePathWhilePlayingAndForgetsTheStreamAtStop) {
   const OutputPath path = player.CurrentOutputPath();
   EXPECT_FALSE(path.serverName.empty());
   EXPECT_EQ(path.deviceName, "kvintala_null");
-  ASSERT_TRUE(path.deviceSpec);
-  EXPECT_EQ(path.deviceSpec->rate, 48000u);
-  EXPECT_EQ(*path.streamSpec, (SampleSpec{"s16le", 16, 48000, 1}));
+  ASSERT_TRUE(path.deviceSampleFormat);
+  EXPECT_EQ(path.deviceSampleFormat->rate, 48000u);
+  EXPECT_EQ(*path.streamSampleFormat, (SampleFormat{"s16le", 16, 48000, 1}));
   {
     std::lock_guard guard(mutex);
     EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const OutputPath& p) {
@@ -90,7 +90,7 @@ TEST_F(OutputProbeTest, ReportsThePathWhilePlayingAndForgetsTheStreamAtStop) {
   player.Stop();
   const OutputPath stopped = player.CurrentOutputPath();
   EXPECT_EQ(stopped.status, OutputStatus::Idle);
-  EXPECT_FALSE(stopped.streamSpec);
+  EXPECT_FALSE(stopped.streamSampleFormat);
   EXPECT_TRUE(stopped.deviceName.empty());
   EXPECT_FALSE(stopped.serverName.empty()) << "the server is still there";
 }

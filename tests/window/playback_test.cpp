@@ -111,7 +111,9 @@ TEST_F(WindowPlaybackTest, TheSpeakerLoopsExactlyTheImagesSamples) {
   Play(200ms);
   const std::size_t afterStop = recorder->Count();
   Play(300ms);
-  EXPECT_EQ(FirstSound(recorder->Samples(), afterStop), recorder->Samples().size()) << "silent after stop";
+  // One snapshot: the recorder goes on growing between two reads.
+  const auto recording = recorder->Samples();
+  EXPECT_EQ(FirstSound(recording, afterStop), recording.size()) << "silent after stop";
 }
 
 TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {

@@ -44,8 +44,8 @@ OutputPath AlteredPath() {
   path.serverVersion = "15.0.0";
   path.deviceName = "alsa_output.pci-0000_00_1f.3.analog-stereo";
   path.deviceDescription = "Beépített hang Analóg sztereó";
-  path.deviceSpec = SampleSpec{"s16le", 16, 44100, 2};
-  path.streamSpec = SampleSpec{"s16le", 16, 48000, 1};
+  path.deviceSampleFormat = SampleFormat{"s16le", 16, 44100, 2};
+  path.streamSampleFormat = SampleFormat{"s16le", 16, 48000, 1};
   path.streamVolume = Volume{PA_VOLUME_NORM / 2, false};
   path.deviceVolume = Volume{PA_VOLUME_NORM, false};
   path.latencyMs = 215;
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   form.Label1->setText("30000");
   form.BuildSine();
   player.path = AlteredPath();
-  player.path.streamSpec->rate = 96000;
+  player.path.streamSampleFormat->rate = 96000;
   form.Hangkimenet1->trigger();
   if (auto* window = form.findChild<OutputWindow*>()) {
     QApplication::processEvents();
