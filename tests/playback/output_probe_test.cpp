@@ -88,8 +88,9 @@ TEST_F(OutputProbeTest, ReportsThePathWhilePlayingAndForgetsTheStreamAtStop) {
   }
 
   player.Stop();
+  // The stream fades out for a few milliseconds before it goes.
+  EXPECT_TRUE(WaitUntil([&] { return player.CurrentOutputPath().status == OutputStatus::Idle; }));
   const OutputPath stopped = player.CurrentOutputPath();
-  EXPECT_EQ(stopped.status, OutputStatus::Idle);
   EXPECT_FALSE(stopped.streamSampleFormat);
   EXPECT_TRUE(stopped.deviceName.empty());
   EXPECT_FALSE(stopped.serverName.empty()) << "the server is still there";
