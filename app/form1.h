@@ -167,6 +167,7 @@ private:
   WaveSaver Saver;
   std::vector<std::int16_t> scratch_;  // a generator's output before it enters the image
   std::optional<double> toneFrequency_;
+  OutputChannels channels_ = OutputChannels::Both;
   QPointer<OutputWindow> outputWindow_;
 
 public:

@@ -30,6 +30,7 @@ void TForm1::Hangkimenet1Click() {
   if (!outputWindow_) {
     outputWindow_ = new OutputWindow(this);
     outputWindow_->SetToneFrequency(toneFrequency_);
+    outputWindow_->SetChannels(channels_);
   }
   outputWindow_->ShowPath(player_.CurrentOutputPath());
   outputWindow_->show();

@@ -5,9 +5,12 @@
 #include <QAction>
 
 #include "app/form1.h"
+#include "info/output_window.h"
 #include "sound/sound_output.h"
 
 void TForm1::ChooseChannels(QAction* item, OutputChannels channels) {
   item->setChecked(true);
+  channels_ = channels;
   player_.SetChannels(channels);
+  if (outputWindow_) outputWindow_->SetChannels(channels);
 }

@@ -62,6 +62,15 @@ QString WarningText(double tone, std::uint32_t deviceRate) {
       .arg(Decimal(deviceRate / 2.0, deviceRate % 2 ? 1 : 0));
 }
 
+QString ChannelText(OutputChannels channels) {
+  switch (channels) {
+    case OutputChannels::Both: return "mindkét csatorna (egycsatornás hangfolyam)";
+    case OutputChannels::Left: return "bal csatorna (a jobb néma)";
+    case OutputChannels::Right: return "jobb csatorna (a bal néma)";
+  }
+  return {};
+}
+
 QLabel* Value(QWidget* parent, const char* name) {
   auto* label = new QLabel(kNone, parent);
   label->setObjectName(name);
@@ -83,7 +92,7 @@ QString OutputStatusText(OutputStatus status) {
   return {};
 }
 
-OutputWindow::OutputWindow(QWidget* owner) : InfoWindow(owner, "OutputWindow", "Hangkimenet", QSize(460, 292)) {
+OutputWindow::OutputWindow(QWidget* owner) : InfoWindow(owner, "OutputWindow", "Hangkimenet", QSize(460, 312)) {
   // Beside the main window, which goes on working.
   setModal(false);
   CreateRows();
@@ -97,6 +106,7 @@ void OutputWindow::CreateRows() {
   rows->addRow("Kimeneti eszköz:", Device = Value(this, "Device"));
   rows->addRow("Eszköz formátuma:", DeviceFormat = Value(this, "DeviceFormat"));
   rows->addRow("Hangfolyam formátuma:", StreamFormat = Value(this, "StreamFormat"));
+  rows->addRow("Csatorna:", Channel = Value(this, "Channel"));
   rows->addRow("Hangfolyam hangereje:", StreamVolume = Value(this, "StreamVolume"));
   rows->addRow("Eszköz hangereje:", DeviceVolume = Value(this, "DeviceVolume"));
   rows->addRow("Késleltetés:", Latency = Value(this, "Latency"));
@@ -139,6 +149,11 @@ void OutputWindow::SetToneFrequency(std::optional<double> frequency) {
   Redraw();
 }
 
+void OutputWindow::SetChannels(OutputChannels channels) {
+  channels_ = channels;
+  Redraw();
+}
+
 void OutputWindow::Redraw() {
   const OutputPath& p = path_;
   Server->setText(p.serverName.empty() ? kNone
@@ -148,6 +163,7 @@ void OutputWindow::Redraw() {
                                                                QString::fromStdString(p.deviceName)));
   DeviceFormat->setText(SampleFormatText(p.deviceSampleFormat));
   StreamFormat->setText(SampleFormatText(p.streamSampleFormat));
+  Channel->setText(ChannelText(channels_));
   StreamVolume->setText(VolumeText(p.streamVolume));
   DeviceVolume->setText(VolumeText(p.deviceVolume));
   Latency->setText(p.latencyMs ? QString("%1 ms").arg(*p.latencyMs) : kNone);

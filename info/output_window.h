@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "info/info_window.h"
+#include "sound/output_channels.h"
 #include "sound/output_path.h"
 
 class QLabel;
@@ -22,11 +23,14 @@ public:
   void ShowPath(const OutputPath& path);
   // The highest tone of the loop; none for noise and impulses.
   void SetToneFrequency(std::optional<double> frequency);
+  // The channel the loop plays on, as chosen in the "Csatorna" menu.
+  void SetChannels(OutputChannels channels);
 
   QLabel* Server = nullptr;
   QLabel* Device = nullptr;
   QLabel* DeviceFormat = nullptr;
   QLabel* StreamFormat = nullptr;
+  QLabel* Channel = nullptr;
   QLabel* StreamVolume = nullptr;
   QLabel* DeviceVolume = nullptr;
   QLabel* Latency = nullptr;
@@ -41,6 +45,7 @@ private:
 
   OutputPath path_;
   std::optional<double> tone_;
+  OutputChannels channels_ = OutputChannels::Both;
 };
 
 // One short sentence on whether the loop reaches a device, and if not, why.

@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include "info/output_window.h"
 #include "synth/core/impulse.h"
 #include "synth/core/noise.h"
 #include "synth/core/sine.h"
@@ -335,19 +336,27 @@ TEST_F(RateResetTest, ChannelChoiceGoesToThePlayerAndOutlivesTheReset) {
   EXPECT_EQ(marks(), (std::vector<bool>{true, false, false}));
 
   StartLooping();
+  form->Hangkimenet1->trigger();
+  auto* output = form->findChild<OutputWindow*>();
+  ASSERT_NE(output, nullptr);
+  EXPECT_EQ(output->Channel->text(), "mindkét csatorna (egycsatornás hangfolyam)");
   const struct {
     QAction* item;
     OutputChannels channels;
     std::vector<bool> marks;
-  } choices[] = {{form->Jobbcsatorna1, OutputChannels::Right, {false, false, true}},
-                 {form->Balcsatorna1, OutputChannels::Left, {false, true, false}},
-                 {form->Mindktcsatorna1, OutputChannels::Both, {true, false, false}},
-                 {form->Balcsatorna1, OutputChannels::Left, {false, true, false}}};
+    QString shown;  // in the sound-output window
+  } choices[] = {{form->Jobbcsatorna1, OutputChannels::Right, {false, false, true}, "jobb csatorna (a bal néma)"},
+                 {form->Balcsatorna1, OutputChannels::Left, {false, true, false}, "bal csatorna (a jobb néma)"},
+                 {form->Mindktcsatorna1, OutputChannels::Both, {true, false, false},
+                  "mindkét csatorna (egycsatornás hangfolyam)"},
+                 {form->Balcsatorna1, OutputChannels::Left, {false, true, false}, "bal csatorna (a jobb néma)"}};
   for (const auto& c : choices) {
     c.item->trigger();
     EXPECT_EQ(player.channels, c.channels) << c.item->text().toStdString();
     EXPECT_EQ(marks(), c.marks) << c.item->text().toStdString();
+    EXPECT_EQ(output->Channel->text(), c.shown);
   }
+  output->close();
   EXPECT_EQ(player.Sequence(), "") << "no rebuild, no restart";
   Reset();
   EXPECT_EQ(marks(), (std::vector<bool>{false, true, false}));
