@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <pulse/volume.h>
 
 struct SinkInput {
@@ -18,7 +20,9 @@ struct SinkInput {
   std::string sink;    // the sink's index
 };
 
-// Every sink input of application "Kvintala", in the server's order.
+// Every sink input of application "Kvintala" that this process plays, in the
+// server's order.  Streams of other processes are left out: the server may
+// still list those of a test process that has just ended.
 inline std::vector<SinkInput> KvintalaSinkInputs() {
   std::vector<SinkInput> inputs;
   FILE* pipe = popen("pactl list sink-inputs 2>/dev/null", "r");
@@ -27,15 +31,23 @@ inline std::vector<SinkInput> KvintalaSinkInputs() {
   char buffer[4096];
   while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
   pclose(pipe);
-  static const std::regex block(R"(Sink Input #(\d+)[\s\S]*?Sink: (\d+)[\s\S]*?Volume: ([^\n]*)[\s\S]*?application\.name = "([^"]*)\")");
+  static const std::regex fields(
+      R"(^Sink Input #(\d+)[\s\S]*?Sink: (\d+)[\s\S]*?Volume: ([^\n]*))");
   static const std::regex channel(R"(: (\d+) /)");
-  for (std::sregex_iterator it(text.begin(), text.end(), block), end; it != end; ++it) {
-    if ((*it)[4] != "Kvintala") continue;
-    const std::string volumes = (*it)[3];
+  const std::string ownProcess = "application.process.id = \"" + std::to_string(getpid()) + "\"";
+  for (std::size_t at = text.find("Sink Input #"); at != std::string::npos;) {
+    const std::size_t next = text.find("Sink Input #", at + 1);
+    const std::string entry = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    at = next;
+    std::smatch m;
+    if (entry.find("application.name = \"Kvintala\"") == std::string::npos ||
+        entry.find(ownProcess) == std::string::npos || !std::regex_search(entry, m, fields))
+      continue;
+    const std::string volumes = m[3];
     pa_volume_t loudest = 0;
-    for (std::sregex_iterator c(volumes.begin(), volumes.end(), channel); c != end; ++c)
+    for (std::sregex_iterator c(volumes.begin(), volumes.end(), channel), end; c != end; ++c)
       loudest = std::max(loudest, static_cast<pa_volume_t>(std::stoul((*c)[1])));
-    inputs.push_back(SinkInput{std::stoi((*it)[1]), loudest, (*it)[2]});
+    inputs.push_back(SinkInput{std::stoi(m[1]), loudest, m[2]});
   }
   return inputs;
 }

@@ -39,19 +39,8 @@ std::vector<std::int16_t> Loop(const synth::Signal& signal) {
   return samples;
 }
 
-// Sink inputs of the program at the server now.
-int KvintalaStreams() {
-  FILE* pipe = popen("pactl list sink-inputs 2>/dev/null", "r");
-  if (!pipe) return -1;
-  std::string text;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-  pclose(pipe);
-  int count = 0;
-  for (std::size_t at = 0; (at = text.find("application.name = \"Kvintala\"", at)) != std::string::npos; ++at)
-    ++count;
-  return count;
-}
+// Sink inputs of this process at the server now.
+int KvintalaStreams() { return static_cast<int>(KvintalaSinkInputs().size()); }
 
 struct ChangeKind {
   std::string name;
