@@ -52,19 +52,29 @@ OutputPath AlteredPath() {
   return path;
 }
 
+bool allSaved = true;
+
+// Saves one picture; a picture that cannot be written is named, and the exit
+// status says so.
+void Save(const QPixmap& picture, const QDir& out, const QString& file) {
+  if (picture.save(out.filePath(file))) return;
+  std::fprintf(stderr, "kvintala-screenshot: cannot write %s\n", qPrintable(out.filePath(file)));
+  allSaved = false;
+}
+
 template <typename Window>
 void SaveWindow(QWidget* owner, const QDir& out, const char* file) {
   Window window(owner);
   window.show();
   QApplication::processEvents();
-  window.grab().save(out.filePath(file));
+  Save(window.grab(), out, file);
 }
 // A drop-down menu as it opens under its title in the menu bar.
 void SaveMenu(TForm1& form, QMenu* menu, const QDir& out, const char* file) {
   const QRect title = form.MainMenu1->actionGeometry(menu->menuAction());
   menu->popup(form.MainMenu1->mapToGlobal(title.bottomLeft()));
   QApplication::processEvents();
-  menu->grab().save(out.filePath(file));
+  Save(menu->grab(), out, file);
   menu->hide();
 }
 }  // namespace
@@ -75,6 +85,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Kvintala");
   InstallFontSubstitutes();
   const QDir out(argc > 1 ? argv[1] : ".");
+  if (!out.mkpath(".")) {
+    std::fprintf(stderr, "kvintala-screenshot: cannot make the folder %s\n", qPrintable(out.path()));
+    return 1;
+  }
   Silent player;
   TForm1 form(player, QtDialogs());
   ShowCentredOnScreen(form);
@@ -84,14 +98,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     QTest::qWait(500);  // the window manager's frame and the centring move
-    form.screen()->grabWindow(0, form.frameGeometry().x(), form.frameGeometry().y(),
-                              form.frameGeometry().width(), form.frameGeometry().height())
-        .save(out.filePath("frame.png"));
+    Save(form.screen()->grabWindow(0, form.frameGeometry().x(), form.frameGeometry().y(),
+                                   form.frameGeometry().width(), form.frameGeometry().height()),
+         out, "frame.png");
   }
   for (int page = 0; page < form.PageControl1->count(); ++page) {
     form.PageControl1->setCurrentIndex(page);
     QApplication::processEvents();
-    form.grab().save(out.filePath(QString("page%1.png").arg(page + 1)));
+    Save(form.grab(), out, QString("page%1.png").arg(page + 1));
   }
   SaveMenu(form, form.Program1, out, "menu_program.png");
   SaveMenu(form, form.Belltsok1, out, "menu_settings.png");
@@ -100,7 +114,7 @@ int main(int argc, char** argv) {
   player.path.status = OutputStatus::NoDevice;
   form.ToolButton1->click();
   QApplication::processEvents();
-  form.grab().save(out.filePath("speaker-silent.png"));
+  Save(form.grab(), out, "speaker-silent.png");
   form.ToolButton1->click();
   // The sound-output window for a 30 kHz tone at 96 kHz on a 44.1 kHz device.
   form.N96000Hz1->trigger();
@@ -111,11 +125,11 @@ int main(int argc, char** argv) {
   form.Hangkimenet1->trigger();
   if (auto* window = form.findChild<OutputWindow*>()) {
     QApplication::processEvents();
-    window->grab().save(out.filePath("output.png"));
+    Save(window->grab(), out, "output.png");
     window->close();
   }
   SaveWindow<TForm2>(&form, out, "help.png");
   SaveWindow<TForm3>(&form, out, "changelog.png");
   SaveWindow<TForm4>(&form, out, "about.png");
-  return 0;
+  return allSaved ? 0 : 1;
 }
