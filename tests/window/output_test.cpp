@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -242,10 +243,23 @@ const FaultCase kFaults[] = {
      [](std::optional<ServerOutage>&) { return Pactl("unload-module module-null-sink"); },
      [](std::optional<ServerOutage>&) { return LoadTestSinks(); }},
     // Killed as the desktop's mixer may: the player starts a new stream.
+    // PipeWire now and then answers a kill of a stream that has just started
+    // with success and leaves it playing: the kill counts once the server
+    // no longer lists the stream.
     {"StreamKilled", "A kimenet nem fogadta a hangfolyamot.",
      [](std::optional<ServerOutage>&) {
        const auto input = KvintalaSinkInput();
-       return input && KillSinkInput(std::uint32_t(input->index));
+       if (!input) return false;
+       const auto listed = [&] {
+         const auto inputs = KvintalaSinkInputs();
+         return std::any_of(inputs.begin(), inputs.end(), [&](const SinkInput& i) { return i.index == input->index; });
+       };
+       for (int attempt = 0; attempt < 3; ++attempt) {
+         if (!KillSinkInput(std::uint32_t(input->index))) return false;
+         for (int i = 0; i < 20 && listed(); ++i) QTest::qWait(50);
+         if (!listed()) return true;
+       }
+       return false;
      },
      [](std::optional<ServerOutage>&) { return true; }},
     {"DeviceSuspended", "A kimeneti eszköz fel van függesztve.",

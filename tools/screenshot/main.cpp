@@ -77,6 +77,18 @@ void SaveMenu(TForm1& form, QMenu* menu, const QDir& out, const char* file) {
   Save(menu->grab(), out, file);
   menu->hide();
 }
+// A submenu as it opens beside its item in the open drop-down menu.
+void SaveSubmenu(TForm1& form, QMenu* menu, QMenu* submenu, const QDir& out, const char* file) {
+  const QRect title = form.MainMenu1->actionGeometry(menu->menuAction());
+  menu->popup(form.MainMenu1->mapToGlobal(title.bottomLeft()));
+  QApplication::processEvents();
+  const QRect item = menu->actionGeometry(submenu->menuAction());
+  submenu->popup(menu->mapToGlobal(item.topRight()));
+  QApplication::processEvents();
+  Save(submenu->grab(), out, file);
+  submenu->hide();
+  menu->hide();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +121,7 @@ int main(int argc, char** argv) {
   }
   SaveMenu(form, form.Program1, out, "menu_program.png");
   SaveMenu(form, form.Belltsok1, out, "menu_settings.png");
+  SaveSubmenu(form, form.Belltsok1, form.Csatorna1, out, "menu_channel.png");
   // The speaker down, with no device to play on.
   form.PageControl1->setCurrentIndex(0);
   player.path.status = OutputStatus::NoDevice;
