@@ -49,8 +49,10 @@ constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
 
 // How far past the server's read position a change starts.  The server reads
 // the queue in blocks while the rewrite is on its way; a ramp written closer
-// may be read half old, half new, which is a click.
-constexpr pa_usec_t kChangeLead = 10 * PA_USEC_PER_MSEC;
+// may be read half old, half new, which is a click.  PipeWire may take two
+// cycles of its graph (2 x 256 samples at 48000 Hz, 10.7 ms) in that time:
+// at 10 ms, a sixth of the recorded changes there were read half old.
+constexpr pa_usec_t kChangeLead = 16 * PA_USEC_PER_MSEC;
 // Longest fade-out (5 ms).
 constexpr pa_usec_t kRamp = 5 * PA_USEC_PER_MSEC;
 // A stream that is replaced or stopped plays its fade-out first: the sink's

@@ -80,40 +80,79 @@ const std::vector<ChangeKind>& Kinds() {
   return kinds;
 }
 
-class RecordedChange : public RecordedWindowTest, public testing::WithParamInterface<std::size_t> {};
+// Whether the recording from `from` on holds a stretch of zeros that neither
+// loop has, as long as one to four cycles of the server's graph: PipeWire's
+// graph on an idle machine now and then misses a cycle and catches up later.
+bool HoldsAServerGap(std::span<const std::int16_t> recording, std::size_t from,
+                     const std::vector<std::int16_t>& oldLoop, const std::vector<std::int16_t>& newLoop) {
+  const std::size_t own = std::max(LongestLoopZeroRun(oldLoop), LongestLoopZeroRun(newLoop));
+  const std::size_t run = LongestZeroRun(recording.subspan(std::min(from, recording.size())));
+  return run > own + 16 && run >= 200 && run <= kLongestServerGap;
+}
+
+class RecordedChange : public RecordedWindowTest, public testing::WithParamInterface<std::size_t> {
+protected:
+  // What went wrong in one recorded change; empty if nothing did.
+  std::string HearOnce(const ChangeKind& kind, bool& serverGap) {
+    kind.before(*form);
+    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    Play(400ms);
+    const auto stream = KvintalaSinkInput();
+    if (!stream) return "no stream";
+    const std::size_t from = recorder->Count();
+    Play(150ms);
+    kind.change(*form);
+    const std::vector<std::int16_t> oldLoop = Loop(kind.from);
+    const std::vector<std::int16_t> newLoop = Loop(kind.to(*form));
+    Play(500ms);
+
+    const auto recording = recorder->Samples();
+    if (const char* dump = std::getenv("DUMP")) {
+      FILE* f = std::fopen((std::string(dump) + kind.name).c_str(), "wb");
+      std::fwrite(recording.data() + from, 2, recording.size() - from, f);
+      std::fclose(f);
+    }
+    serverGap = HoldsAServerGap(recording, from, oldLoop, newLoop);
+    const auto heard = FindChange(recording, from, oldLoop, newLoop, !kind.inPlace, kRate / 100);
+    if (!heard) return "the old loop and then the new one are not both in the recording";
+    std::string faults;
+    const int ownStep = std::max(LargestLoopStep(oldLoop), LargestLoopStep(newLoop));
+    if (heard->stepAtChange > AllowedStep(ownStep, RampLength(48000)))
+      faults += "a step of " + std::to_string(heard->stepAtChange) + " at the change (the loops' own largest " +
+                std::to_string(ownStep) + "); ";
+    const std::size_t ownZeros = std::max(LongestLoopZeroRun(oldLoop), LongestLoopZeroRun(newLoop));
+    if (heard->zeroRun > std::max(kRate / 1000, ownZeros))
+      faults += std::to_string(heard->zeroRun) + " zeros between the loops; ";
+    if (heard->newStart - heard->oldEnd > kRate / 200)
+      faults += "a ramp of " + std::to_string(heard->newStart - heard->oldEnd) + " samples, not at most 5 ms; ";
+    if (heard->newStart + heard->newLength != recording.size())
+      faults += "the new loop broke off " + std::to_string(recording.size() - heard->newStart - heard->newLength) +
+                " samples before the end; ";
+    const auto after = KvintalaSinkInputs();
+    if (after.size() != 1 || after.front().index != stream->index)
+      faults += "not the one stream it began on (" + std::to_string(after.size()) + " now); ";
+    return faults;
+  }
+};
 
 TEST_P(RecordedChange, RampsOnTheSameStreamIntoTheNewLoop) {
   const ChangeKind& kind = Kinds()[GetParam()];
-  kind.before(*form);
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
-  Play(400ms);
-  const auto stream = KvintalaSinkInput();
-  ASSERT_TRUE(stream) << "no stream";
-  const std::size_t from = recorder->Count();
-  Play(150ms);
-  kind.change(*form);
-  const std::vector<std::int16_t> oldLoop = Loop(kind.from);
-  const std::vector<std::int16_t> newLoop = Loop(kind.to(*form));
-  Play(500ms);
-
-  const auto recording = recorder->Samples();
-  if (const char* dump = std::getenv("DUMP")) {
-    FILE* f = std::fopen((std::string(dump) + kind.name).c_str(), "wb");
-    std::fwrite(recording.data() + from, 2, recording.size() - from, f);
-    std::fclose(f);
+  std::string faults;
+  // A gap of the server's own (the player's queue never ran dry: the server
+  // reported no underflow) spoils a recording but says nothing of the
+  // player; such a recording is made once more, with a new window.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt > 0) {
+      TearDown();
+      SetUp();
+    }
+    const int underflows = player.Underflows();
+    bool serverGap = false;
+    faults = HearOnce(kind, serverGap);
+    if (faults.empty() || !serverGap || player.Underflows() != underflows) break;
+    std::fprintf(stderr, "the server left a gap (%s), once more\n", faults.c_str());
   }
-  const auto heard = FindChange(recording, from, oldLoop, newLoop, !kind.inPlace, kRate / 100);
-  ASSERT_TRUE(heard) << "the old loop and then the new one are not both in the recording";
-  const int ownStep = std::max(LargestLoopStep(oldLoop), LargestLoopStep(newLoop));
-  EXPECT_LE(heard->stepAtChange, AllowedStep(ownStep, RampLength(48000))) << "loops' own largest step " << ownStep;
-  const std::size_t ownZeros = std::max(LongestLoopZeroRun(oldLoop), LongestLoopZeroRun(newLoop));
-  EXPECT_LE(heard->zeroRun, std::max(kRate / 1000, ownZeros));
-  EXPECT_LE(heard->newStart - heard->oldEnd, kRate / 200) << "a ramp of at most 5 ms";
-  EXPECT_EQ(heard->newStart + heard->newLength, recording.size()) << "the new loop bit-exact to the end";
-  const auto after = KvintalaSinkInput();
-  ASSERT_TRUE(after);
-  EXPECT_EQ(after->index, stream->index) << "the same stream";
-  EXPECT_EQ(KvintalaStreams(), 1);
+  EXPECT_EQ(faults, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecordedChange, testing::Range<std::size_t>(0, Kinds().size()),
