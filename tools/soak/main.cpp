@@ -201,11 +201,13 @@ void SetImage(WaveImage& image, const std::vector<std::int16_t>& loop) {
 }
 
 // One kind of change as the window makes it: a new loop (PlayLoop), new
-// samples of the same length (SamplesRewritten), or the speaker off and on.
+// samples of the same length (SamplesRewritten), the speaker off and on, or
+// the same signal at 96000 Hz (a new stream, which the 48000 Hz sink
+// resamples: only its gap and its start are measured).
 struct ChangeKind {
   const char* name;
   synth::Signal from, to;
-  enum { kNewLoop, kInPlace, kSpeaker } how;
+  enum { kNewLoop, kInPlace, kSpeaker, kNewRate } how;
 };
 
 struct ChangeFigures {
@@ -230,6 +232,7 @@ ChangeFigures MeasureKind(MonitorRecorder& recorder, LoopPlayer& player, WaveIma
   f.ownStep = std::max(LargestLoopStep(oldLoop), LargestLoopStep(newLoop));
   f.allowedStep = AllowedStep(f.ownStep, kRate / 200);
   for (int i = 0; i < trials; ++i) {
+    WriteRateFields(image, kRate);
     SetImage(image, oldLoop);
     player.PlayLoop(image);
     std::this_thread::sleep_for(std::chrono::milliseconds(300 + 37 * (i % 5)));
@@ -240,6 +243,13 @@ ChangeFigures MeasureKind(MonitorRecorder& recorder, LoopPlayer& player, WaveIma
       player.Stop();
       std::this_thread::sleep_for(200ms);
       SetImage(image, newLoop);
+      request = MonitorRecorder::Clock::now();
+      player.PlayLoop(image);
+    } else if (kind.how == ChangeKind::kNewRate) {
+      std::vector<std::int16_t> fast(synth::SignalDataLength(kind.to, 96000) / 2);
+      synth::FillSignal(fast, kind.to, 96000);
+      WriteRateFields(image, 96000);
+      SetImage(image, fast);
       request = MonitorRecorder::Clock::now();
       player.PlayLoop(image);
     } else {
@@ -263,6 +273,23 @@ ChangeFigures MeasureKind(MonitorRecorder& recorder, LoopPlayer& player, WaveIma
         continue;
       }
       f.worstStep = std::max(f.worstStep, LargestStep(std::span(recording).subspan(from, silent - from)));
+      f.heardMs.push_back(std::chrono::duration<double, std::milli>(recorder.PlayedAt(on) - request).count());
+      continue;
+    }
+    if (kind.how == ChangeKind::kNewRate) {
+      // The old loop, its fade, the zeros between the two streams, the new one.
+      const auto old = LoopFinder(oldLoop).Find(recording, from);
+      const std::size_t oldEnd = old ? old->start + MatchingRun(recording, old->start, oldLoop, old->phase) : 0;
+      const std::size_t fadeEnd = std::min(recording.size(), oldEnd + kRate / 200);
+      // No zero soon after the fade: the new stream already sounds there.
+      const std::size_t zero = FirstSilence(recording, fadeEnd);
+      const std::size_t on = zero > fadeEnd + kRate / 200 ? fadeEnd : FirstSound(recording, zero);
+      if (!old || on >= recording.size()) {
+        ++f.missed;
+        continue;
+      }
+      f.worstStep = std::max(f.worstStep, LargestStep(std::span(recording).subspan(from, fadeEnd - from)));
+      f.longestZeros = std::max(f.longestZeros, LongestZeroRun(std::span(recording).subspan(oldEnd, on - oldEnd)));
       f.heardMs.push_back(std::chrono::duration<double, std::milli>(recorder.PlayedAt(on) - request).count());
       continue;
     }
@@ -292,6 +319,7 @@ int Changes(MonitorRecorder& recorder, int trials) {
       {"dual_sine_ok", synth::DualSineSignal{60, 7000, 4}, synth::DualSineSignal{60, 7001, 4}, ChangeKind::kNewLoop},
       {"frequency_step", synth::SineSignal{1001}, synth::SineSignal{1002}, ChangeKind::kInPlace},
       {"speaker_off_on", synth::SineSignal{1001}, synth::SineSignal{1001}, ChangeKind::kSpeaker},
+      {"rate_96000", synth::SineSignal{1001}, synth::SineSignal{1001}, ChangeKind::kNewRate},
   };
   WaveImage image;
   WriteHeaderTemplate(image);
