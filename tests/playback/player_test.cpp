@@ -23,6 +23,7 @@
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/server_outage.h"
 #include "tests/support/sink_inputs.h"
+#include "tests/support/wait_until.h"
 
 // Read by ThreadSanitizer when this test is built with it.  The player and
 // the recorder are two libpulse clients in one process, and libpulse recycles
@@ -64,15 +65,6 @@ void FillImage(WaveImage& image, const std::vector<std::int16_t>& loop, std::uin
 void RewriteSamples(WaveImage& image, const std::vector<std::int16_t>& loop) {
   image.Seek(WaveImage::kHeaderSize);
   image.WriteSamples(loop);
-}
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
 }
 
 // The loop as heard from its first sample at or after `from` on, with its
