@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -258,6 +259,7 @@ const FaultCase kFaults[] = {
          if (!KillSinkInput(std::uint32_t(input->index))) return false;
          for (int i = 0; i < 20 && listed(); ++i) QTest::qWait(50);
          if (!listed()) return true;
+         std::fprintf(stderr, "the server still lists the killed stream %d, once more\n", input->index);
        }
        return false;
      },
