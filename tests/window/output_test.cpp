@@ -244,9 +244,9 @@ const FaultCase kFaults[] = {
      [](std::optional<ServerOutage>&) { return Pactl("unload-module module-null-sink"); },
      [](std::optional<ServerOutage>&) { return LoadTestSinks(); }},
     // Killed as the desktop's mixer may: the player starts a new stream.
-    // PipeWire now and then answers a kill of a stream that has just started
-    // with success and leaves it playing: the kill counts once the server
-    // no longer lists the stream.
+    // PipeWire now and then (one kill in five here, up to three in a row)
+    // answers a kill with success and leaves the stream playing: the kill
+    // counts once the server no longer lists the stream.
     {"StreamKilled", "A kimenet nem fogadta a hangfolyamot.",
      [](std::optional<ServerOutage>&) {
        const auto input = KvintalaSinkInput();
@@ -255,7 +255,7 @@ const FaultCase kFaults[] = {
          const auto inputs = KvintalaSinkInputs();
          return std::any_of(inputs.begin(), inputs.end(), [&](const SinkInput& i) { return i.index == input->index; });
        };
-       for (int attempt = 0; attempt < 3; ++attempt) {
+       for (int attempt = 0; attempt < 6; ++attempt) {
          if (!KillSinkInput(std::uint32_t(input->index))) return false;
          for (int i = 0; i < 20 && listed(); ++i) QTest::qWait(50);
          if (!listed()) return true;
