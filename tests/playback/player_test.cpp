@@ -19,6 +19,7 @@
 #include "image/wave_image.h"
 #include "sound/loop_transition.h"
 #include "tests/support/change_analysis.h"
+#include "tests/support/environment_override.h"
 #include "tests/support/loop_match.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/server_outage.h"
@@ -413,26 +414,8 @@ TEST_F(PlayerTest, GoesWhileTheServerKeepsReporting) {
   devices.join();
 }
 
-class EnvironmentOverride {
-public:
-  EnvironmentOverride(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~EnvironmentOverride() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
-private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(PlayerWithoutServer, ReturnsAtOnceAndKeepsTrying) {
-  EnvironmentOverride server("PULSE_SERVER", "unix:/nonexistent/kvintala/native");
+  const EnvironmentOverride server("PULSE_SERVER", kNoServer);
   WaveImage image;
   WriteHeaderTemplate(image);
   const auto start = std::chrono::steady_clock::now();

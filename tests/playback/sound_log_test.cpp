@@ -18,6 +18,7 @@
 
 #include "app/sound_log.h"
 #include "sound/loop_player.h"
+#include "tests/support/environment_override.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ QStringList Lines() {
 
 TEST(SoundLog, AFailedConnectionLeavesALineOnlyWhenTheCategoryIsOn) {
   // No server there: every attempt to connect fails.
-  setenv("PULSE_SERVER", "unix:/nonexistent/kvintala/native", 1);
+  const EnvironmentOverride server("PULSE_SERVER", kNoServer);
   InstallSoundLog();
   const QtMessageHandler previous = qInstallMessageHandler(&Capture);
   for (const bool on : {false, true}) {

@@ -27,6 +27,7 @@
 #include "info/output_window.h"
 #include "widgets/click_label.h"
 #include "synth/core/noise.h"
+#include "tests/support/environment_override.h"
 #include "tests/support/server_outage.h"
 #include "tests/support/sink_inputs.h"
 #include "tests/window/sound_window_fixture.h"
@@ -331,9 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SpeakerFault, ::testing::ValuesIn(kFaults),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SpeakerWithoutServer, ShowsThatThereIsNoServerAndTheWindowSaysSo) {
-  const char* old = std::getenv("PULSE_SERVER");
-  const std::string saved = old ? old : "";
-  setenv("PULSE_SERVER", "unix:/nonexistent/kvintala/native", 1);
+  const EnvironmentOverride server("PULSE_SERVER", kNoServer);
   {
     LoopPlayer player;
     FakeDialogs dialogs;
@@ -355,8 +354,6 @@ TEST(SpeakerWithoutServer, ShowsThatThereIsNoServerAndTheWindowSaysSo) {
     EXPECT_EQ(form.ToolButton1->toolTip(), "");
     form.Kilps1Click();
   }
-  if (old) setenv("PULSE_SERVER", saved.c_str(), 1);
-  else unsetenv("PULSE_SERVER");
 }
 
 }  // namespace

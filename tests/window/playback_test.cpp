@@ -19,6 +19,7 @@
 #include "sound/loop_transition.h"
 #include "synth/core/noise.h"
 #include "synth/core/sine.h"
+#include "tests/support/environment_override.h"
 #include "tests/support/loop_match.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/server_outage.h"
@@ -200,9 +201,7 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
 }
 
 TEST(WindowWithoutServer, PlaysNothingAndNeverHangs) {
-  const char* old = std::getenv("PULSE_SERVER");
-  const std::string saved = old ? old : "";
-  setenv("PULSE_SERVER", "unix:/nonexistent/kvintala/native", 1);
+  const EnvironmentOverride server("PULSE_SERVER", kNoServer);
   {
     LoopPlayer player;
     FakeDialogs dialogs;
@@ -223,8 +222,6 @@ TEST(WindowWithoutServer, PlaysNothingAndNeverHangs) {
     EXPECT_FALSE(player.IsStreaming());
     form.Kilps1Click();
   }
-  if (old) setenv("PULSE_SERVER", saved.c_str(), 1);
-  else unsetenv("PULSE_SERVER");
 }
 
 }  // namespace
