@@ -150,6 +150,4 @@ std::span<std::int16_t> TForm1::Scratch(std::size_t samples) {
 void TForm1::WriteSamples(std::span<const std::int16_t> samples) {
   WaveImage->Seek(WaveImage::kHeaderSize);
   WaveImage->WriteSamples(samples);
-  // Heard at once when the loop plays on (a rebuild has stopped it first).
-  player_.SamplesRewritten();
 }

@@ -121,7 +121,7 @@ protected:
 private:
   // FrequencyControl::Sine
   std::int32_t CurrentSampleRate() const override { return SampleRate; }
-  void RewriteSine() override { BuildSine(); }
+  void RewriteSine() override;
 
   void CreateControls();
   void CreatePagesAndControls();

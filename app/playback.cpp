@@ -68,6 +68,15 @@ void TForm1::Regenerate() {
 
 void TForm1::BuildSine() { BuildSignal(synth::SineSignal{frequency_->Frequency()}); }
 
+// A new frequency while the loop plays is crossfaded in at the place that
+// plays.  A rebuild says nothing of its samples until PlayLoop: told of them
+// before, the player would crossfade into the new loop at the wrong place
+// and then, a moment later, ramp into it again from its first sample.
+void TForm1::RewriteSine() {
+  BuildSine();
+  player_.SamplesRewritten();
+}
+
 void TForm1::BuildSignal(const synth::Signal& signal) {
   if (!WaveImage) return;
   const auto samples = Scratch(synth::SignalDataLength(signal, SampleRate) / 2);

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include "info/output_window.h"
+#include "widgets/scroll_bar.h"
 #include "synth/core/impulse.h"
 #include "synth/core/noise.h"
 #include "synth/core/sine.h"
@@ -134,6 +135,24 @@ TEST_F(RateResetTest, ARangeEndAtHalfTheNewRateStaysAndSoDoesItsFrequency) {
   EXPECT_EQ(form->freqMax(), 22050);
   EXPECT_EQ(form->Label1->text(), "22050");
   EXPECT_EQ(form->StaticText2->text(), "fmax=22050 Hz");
+}
+
+// A rebuild hands the new loop over once, and says nothing of its samples
+// before: the player would crossfade into them in place first.  Only a new
+// frequency on the same loop is a rewrite in place.
+TEST_F(RateResetTest, ARebuildHandsTheLoopOverOnceAndOnlyAFrequencyStepRewritesInPlace) {
+  StartLooping();
+  for (int page : {1, 2, 3, 4, 0}) {
+    player.Clear();
+    player.rewrites = 0;
+    ClickTab(page);
+    EXPECT_EQ(player.Sequence(), "play") << "page " << page;
+    EXPECT_EQ(player.rewrites, 0) << "page " << page;
+  }
+  player.Clear();
+  QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
+  EXPECT_EQ(player.Sequence(), "");
+  EXPECT_EQ(player.rewrites, 1);
 }
 
 TEST_F(RateResetTest, ResetFromTheStartValuesRebuildsOnlyAtTheEnd) {

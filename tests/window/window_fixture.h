@@ -53,6 +53,7 @@ public:
     playing = false;
   }
   void SetChannels(OutputChannels c) override { channels = c; }
+  void SamplesRewritten() override { ++rewrites; }
   // "play silence stop ..." since the last Clear().
   std::string Sequence() const {
     std::string s;
@@ -64,6 +65,7 @@ public:
   std::optional<std::uint16_t> ReadVolumeLevel() override { return volumeLevel; }
 
   std::vector<Call> calls;
+  int rewrites = 0;  // SamplesRewritten calls: new samples in place
   std::optional<std::uint16_t> volumeLevel;
   bool playing = false;
   OutputChannels channels = OutputChannels::Both;
