@@ -49,9 +49,9 @@ constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
 
 // How far past the server's read position a change starts.  The server reads
 // the queue in blocks while the rewrite is on its way; a ramp written closer
-// may be read half old, half new, which is a click.  PipeWire may take two
-// cycles of its graph (2 x 256 samples at 48000 Hz, 10.7 ms) in that time:
-// at 10 ms, a sixth of the recorded changes there were read half old.
+// may be read half old, half new, which is a click (1 and 5 ms clicked on
+// the test servers; 10 ms did not on PulseAudio, and PipeWire's graph takes
+// 256 samples a cycle, so 16 ms leaves it three cycles).
 constexpr pa_usec_t kChangeLead = 16 * PA_USEC_PER_MSEC;
 // Longest fade-out (5 ms).
 constexpr pa_usec_t kRamp = 5 * PA_USEC_PER_MSEC;
