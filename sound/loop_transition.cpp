@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -15,6 +16,45 @@ std::size_t Wrap(std::int64_t index, std::size_t length) {
 std::int16_t Mix(double a, double gainA, double b) {
   // A convex mix of two 16-bit samples stays within 16 bits.
   return static_cast<std::int16_t>(std::lround(a * gainA + b * (1.0 - gainA)));
+}
+
+// The largest step between neighbouring samples, end to start included.
+int LargestLoopStepOf(const std::vector<std::int16_t>& loop) {
+  int largest = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i)
+    largest = std::max(largest, std::abs(loop[(i + 1) % loop.size()] - loop[i]));
+  return largest;
+}
+
+int LargestStepIn(int before, std::span<const std::int16_t> samples) {
+  int largest = 0;
+  for (const std::int16_t s : samples) {
+    largest = std::max(largest, std::abs(s - before));
+    before = s;
+  }
+  return largest;
+}
+
+// Keeps every step from `before` through the ramp to `after` within `bound`,
+// the signals' own largest step.  Where the gains' slope adds to the signals'
+// own (two loops far apart, one falling as the other rises), a sample of the
+// ramp is pulled back by a few units; each sample stays where `after` can
+// still be reached in steps within the bound.  Where the bound cannot get
+// from `before` to `after` within the ramp at all (a slow tone faded out to
+// silence), the raised cosine stays as it is: a straight line instead would
+// take no smaller steps, only corners.
+void KeepStepsWithin(std::span<std::int16_t> ramp, int before, int after, int bound) {
+  const auto n = static_cast<std::int64_t>(ramp.size());
+  const std::int64_t step = bound;
+  if (std::abs(after - before) > step * (n + 1)) return;
+  std::int64_t previous = before;
+  for (std::int64_t k = 0; k < n; ++k) {
+    const std::int64_t left = n - k;  // steps from this sample to `after`
+    const std::int64_t low = std::max(previous - step, after - step * left);
+    const std::int64_t high = std::min(previous + step, after + step * left);
+    previous = std::clamp<std::int64_t>(ramp[static_cast<std::size_t>(k)], low, high);
+    ramp[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(previous);
+  }
 }
 
 }  // namespace
@@ -30,7 +70,7 @@ LoopProgram LoopProgram::Start(LoopSamples loop, std::int64_t start, std::size_t
   LoopProgram p(start);
   if (loop && !loop->empty()) {
     p.offset_ = offset % loop->size();
-    p.loop_ = std::move(loop);
+    p.SetLoop(std::move(loop));
   }
   return p;
 }
@@ -77,6 +117,24 @@ LoopProgram LoopProgram::Pruned(std::int64_t from) const {
   return p;
 }
 
+void LoopProgram::SetLoop(LoopSamples loop) {
+  ownStep_ = loop ? LargestLoopStepOf(*loop) : 0;
+  loop_ = std::move(loop);
+}
+
+std::int16_t LoopProgram::SampleAt(std::int64_t at) const {
+  std::int16_t sample = 0;
+  Render(at, {&sample, 1});
+  return sample;
+}
+
+void LoopProgram::SmoothLead(const LoopProgram& old, std::span<const std::int16_t> oldSamples,
+                             std::int16_t after) {
+  const std::int16_t before = old.SampleAt(start_ - 1);
+  const int bound = std::max({old.ownStep_, ownStep_, LargestStepIn(before, oldSamples)});
+  KeepStepsWithin(lead_, before, after, bound);
+}
+
 LoopProgram LoopProgram::Changed(std::int64_t at) const {
   LoopProgram p(at);
   p.before_ = std::make_shared<const LoopProgram>(*this);
@@ -86,7 +144,7 @@ LoopProgram LoopProgram::Changed(std::int64_t at) const {
 LoopProgram LoopProgram::ChangeSignal(std::int64_t at, LoopSamples loop, std::size_t ramp) const {
   if (!loop || loop->empty()) return FadeOut(at, ramp);
   LoopProgram p = Changed(at);
-  p.loop_ = loop;
+  p.SetLoop(loop);
   if (SilentFrom(at) || ramp == 0) return p;
   std::vector<std::int16_t> old(ramp);
   Render(at, old);
@@ -97,6 +155,7 @@ LoopProgram LoopProgram::ChangeSignal(std::int64_t at, LoopSamples loop, std::si
                                            length)];
     p.lead_[k] = Mix(old[k], RampFall(k, ramp), tail);
   }
+  p.SmoothLead(*this, old, loop->front());
   return p;
 }
 
@@ -104,13 +163,14 @@ LoopProgram LoopProgram::ChangeInPlace(std::int64_t at, LoopSamples loop, std::s
   const std::optional<std::size_t> place = LoopOffsetAt(at);
   if (!place || !loop || loop->size() != loop_->size()) return ChangeSignal(at, std::move(loop), ramp);
   LoopProgram p = Changed(at);
-  p.loop_ = loop;
+  p.SetLoop(loop);
   p.offset_ = (*place + ramp) % loop->size();
   std::vector<std::int16_t> old(ramp);
   Render(at, old);
   p.lead_.resize(ramp);
   for (std::size_t k = 0; k < ramp; ++k)
     p.lead_[k] = Mix(old[k], RampFall(k, ramp), (*loop)[(*place + k) % loop->size()]);
+  p.SmoothLead(*this, old, (*loop)[p.offset_]);
   return p;
 }
 
@@ -119,7 +179,9 @@ LoopProgram LoopProgram::FadeOut(std::int64_t at, std::size_t ramp) const {
   if (SilentFrom(at)) return p;
   p.lead_.resize(ramp);
   Render(at, p.lead_);
+  const std::vector<std::int16_t> old = p.lead_;
   for (std::size_t k = 0; k < ramp; ++k) p.lead_[k] = Mix(p.lead_[k], RampFall(k, ramp), 0.0);
+  p.SmoothLead(*this, old, 0);
   return p;
 }
 
@@ -129,6 +191,7 @@ LoopProgram LoopProgram::FadeIn(LoopSamples loop, std::int64_t start, std::size_
   p.lead_.resize(ramp);
   for (std::size_t k = 0; k < ramp; ++k)
     p.lead_[k] = Mix(0.0, RampFall(k, ramp), (*p.loop_)[(offset + k) % p.loop_->size()]);
+  p.SmoothLead(LoopProgram(start), {}, (*p.loop_)[p.offset_]);
   return p;
 }
 

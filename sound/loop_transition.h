@@ -6,7 +6,8 @@
 // rewrites from the server's read position when something changes.
 //
 // A change ramps the old signal down with a raised cosine (no corner at either
-// end) over at most 5 ms; the new loop's own samples follow bit-exact.
+// end) over at most 5 ms; the new loop's own samples follow bit-exact.  No
+// step in or around a ramp is larger than the signals' own largest step.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,10 +67,16 @@ private:
   // A change may start before the ramp of the one it replaces, and an
   // earlier change may start after a later one: each keeps what it changed.
   LoopProgram Changed(std::int64_t at) const;
+  void SetLoop(LoopSamples loop);
+  std::int16_t SampleAt(std::int64_t at) const;
+  // Keeps the ramp's steps, from what `old` played just before it to `after`
+  // just after it, within the signals' own largest step.
+  void SmoothLead(const LoopProgram& old, std::span<const std::int16_t> oldSamples, std::int16_t after);
 
   std::int64_t start_;
   std::shared_ptr<const LoopProgram> before_;  // what plays before start_
   std::vector<std::int16_t> lead_;  // the ramp, from start_
   LoopSamples loop_;                 // null: silence after the lead
   std::size_t offset_ = 0;           // loop index at start_ + lead_.size()
+  int ownStep_ = 0;                  // the largest step of loop_
 };

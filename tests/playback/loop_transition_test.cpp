@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,9 @@ LoopSamples Loop(const synth::Signal& signal, std::uint32_t rate = kRate) {
   return std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
 }
 
-// The largest step the changes in these tables take, next to the largest
-// step of either loop: every loop here moves fast enough for a 5 ms ramp to
-// be gentler than the loop itself (see AllowedStep for slow ones).  The loops
-// sample their wave at some phases only; a mix of the two samples it at
-// others, so a step may come out a few 16-bit steps larger than any in the
-// loops themselves.
-int StepLimit(int ownStep) { return ownStep + ownStep / 256 + 1; }
+// Every change here is checked against the larger of the two loops' own
+// largest steps, exactly: where the ramp's slope would add to the loops' own,
+// the player pulls the ramp back.
 
 // A zero crossing may round one or two samples of a ramp to zero; a longer
 // run is a gap.
@@ -83,7 +80,7 @@ TEST_P(SignalChange, RampsIntoTheNewLoopFromItsFirstSample) {
       before.insert(before.end(), after.begin(), after.end());
       return before;
     }();
-    EXPECT_LE(LargestStep(heard), StepLimit(ownStep));
+    EXPECT_LE(LargestStep(heard), ownStep);
     EXPECT_LE(LongestZeroRun(std::span(heard).subspan(window - 1, ramp + 2)), std::max(ownZeros, kZeroCrossing));
     EXPECT_EQ(std::vector(heard.begin() + static_cast<std::ptrdiff_t>(window + ramp), heard.end()),
               Looped(*newLoop, 0, newLoop->size() + window));
@@ -103,13 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Change{"ShortSquareStep", synth::SquareSignal{1, 1}, synth::SquareSignal{2, 1}},
                     Change{"SquareToDualSine", synth::SquareSignal{20, 30}, synth::DualSineSignal{1000, 1500, 2}},
                     Change{"DualSineOk", synth::DualSineSignal{1000, 1500, 2}, synth::DualSineSignal{1000, 1600, 2}},
-                    Change{"DualSineToSine", synth::DualSineSignal{440, 3000, 1}, kSine1000}),
+                    Change{"DualSineToSine", synth::DualSineSignal{440, 3000, 1}, kSine1000},
+                    // A slow part under a fast one: the ramp meets the fast
+                    // part's own steps on top of the slow part's difference.
+                    Change{"DualSineWithASlowPart", synth::DualSineSignal{60, 7000, 4},
+                           synth::DualSineSignal{60, 7001, 4}}),
     [](const auto& c) { return c.param.name; });
 
 // A new frequency of a running tone: a crossfade where the loop is heard, so
-// the tone goes on at the same place of the loop.  Tones whose half period is
-// shorter than the ramp: the crossfade of a slower tone takes steps larger
-// than its own (5 ms is too short to bend it smoothly).
+// the tone goes on at the same place of the loop, slow tones included.
 struct FrequencyStep {
   std::int32_t from, to;
   std::uint32_t rate;
@@ -134,7 +133,7 @@ TEST_P(FrequencyChange, CrossfadesAtThePlaceHeardAndGoesOnBitExact) {
     std::vector<std::int16_t> heard = Render(old, at - 100, 100);
     const std::vector<std::int16_t> after = Render(next, at, ramp + 1000);
     heard.insert(heard.end(), after.begin(), after.end());
-    EXPECT_LE(LargestStep(heard), StepLimit(ownStep));
+    EXPECT_LE(LargestStep(heard), ownStep);
     EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()),
               Looped(*newLoop, (place + ramp) % newLoop->size(), 1000));
     EXPECT_EQ(next.LoopOffsetAt(at), place);
@@ -144,7 +143,7 @@ TEST_P(FrequencyChange, CrossfadesAtThePlaceHeardAndGoesOnBitExact) {
 INSTANTIATE_TEST_SUITE_P(Steps, FrequencyChange,
                          testing::Values(FrequencyStep{1000, 1001, 48000}, FrequencyStep{1000, 999, 48000},
                                          FrequencyStep{1000, 2000, 48000}, FrequencyStep{250, 251, 44100},
-                                         FrequencyStep{15000, 15001, 96000}),
+                                         FrequencyStep{15000, 15001, 96000}, FrequencyStep{50, 53, 48000}),
                          [](const auto& c) {
                            return std::to_string(c.param.from) + "To" + std::to_string(c.param.to) + "At" +
                                   std::to_string(c.param.rate);
@@ -164,6 +163,18 @@ TEST(LoopProgram, FadeOutEndsInSilenceWithoutAStep) {
                           [](std::int16_t s) { return s == 0; }));
   EXPECT_TRUE(stopped.SilentFrom(12 + static_cast<std::int64_t>(ramp)));
   EXPECT_FALSE(stopped.LoopOffsetAt(12).has_value());
+}
+
+// A slow tone cannot fall from its peak to silence in 5 ms within its own
+// steps: the fade stays a raised cosine (no corners) rather than a line.
+TEST(LoopProgram, AFadeTooSteepForTheBoundStaysARaisedCosine) {
+  const LoopSamples loop = Loop(synth::SineSignal{20});
+  const std::size_t ramp = RampLength(kRate);
+  const auto peak = static_cast<std::int64_t>(kRate / 80);  // a quarter period of 20 Hz
+  const std::vector<std::int16_t> old = Render(LoopProgram::Start(loop, 0), peak, ramp);
+  const std::vector<std::int16_t> faded = Render(LoopProgram::Start(loop, 0).FadeOut(peak, ramp), peak, ramp);
+  for (std::size_t k = 0; k < ramp; ++k)
+    ASSERT_EQ(faded[k], std::lround(old[k] * RampFall(k, ramp))) << "at ramp sample " << k;
 }
 
 // Speaker on again while the fade of the speaker off still plays: the loop

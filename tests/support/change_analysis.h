@@ -15,14 +15,6 @@ int LargestStep(std::span<const std::int16_t> samples);
 // The same for a loop played over and over: the step from its last sample
 // back to its first counts too.
 int LargestLoopStep(std::span<const std::int16_t> loop);
-// The largest step a change may take: the larger of the two loops' own
-// largest steps, plus what the ramp itself adds.  A raised-cosine ramp over
-// `ramp` samples moves its gain by at most sin(pi / (2 (ramp + 1))) a
-// sample, times how far apart the two signals stand (up to the full 16-bit
-// range): 428 at 48000 Hz.  That is physics, not a fault: a slow wave (the
-// impulse's smooth pulse, a 60 Hz part) cannot be brought down in 5 ms as
-// gently as it moves by itself.  And one step for rounding.
-int AllowedStep(int ownStep, std::size_t ramp);
 
 // Longest run of zero samples.
 std::size_t LongestZeroRun(std::span<const std::int16_t> samples);

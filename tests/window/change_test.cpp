@@ -117,7 +117,7 @@ protected:
     if (!heard) return "the old loop and then the new one are not both in the recording";
     std::string faults;
     const int ownStep = std::max(LargestLoopStep(oldLoop), LargestLoopStep(newLoop));
-    if (heard->stepAtChange > AllowedStep(ownStep, RampLength(48000)))
+    if (heard->stepAtChange > ownStep)
       faults += "a step of " + std::to_string(heard->stepAtChange) + " at the change (the loops' own largest " +
                 std::to_string(ownStep) + "); ";
     const std::size_t ownZeros = std::max(LongestLoopZeroRun(oldLoop), LongestLoopZeroRun(newLoop));
@@ -183,7 +183,7 @@ TEST_F(RecordedWindowTest, SpeakerOffFadesOutAndOnStartsFromTheFirstSample) {
                      [](std::int16_t v) { return v != 0; }))
     silentFrom = FirstSilence(recording, silentFrom + 1);
   ASSERT_LT(silentFrom, recording.size());
-  EXPECT_LE(LargestStep(std::span(recording).subspan(from)), AllowedStep(LargestLoopStep(sine), RampLength(48000)));
+  EXPECT_LE(LargestStep(std::span(recording).subspan(from)), LargestLoopStep(sine));
   EXPECT_EQ(FirstSound(recording, silentFrom + kRate / 1000), recording.size()) << "silent after the fade";
 
   form->PageControl1->setCurrentIndex(4);  // a square: its first sample tells the start

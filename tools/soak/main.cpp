@@ -212,7 +212,7 @@ struct ChangeKind {
 
 struct ChangeFigures {
   std::vector<double> heardMs;  // request to the first sample of the new loop
-  int worstStep = 0, ownStep = 0, allowedStep = 0;
+  int worstStep = 0, ownStep = 0;
   std::size_t longestZeros = 0;
   int missed = 0;  // trials where the new loop was not found whole
 };
@@ -230,7 +230,6 @@ ChangeFigures MeasureKind(MonitorRecorder& recorder, LoopPlayer& player, WaveIma
   const auto newLoop = SignalLoop(kind.to);
   ChangeFigures f;
   f.ownStep = std::max(LargestLoopStep(oldLoop), LargestLoopStep(newLoop));
-  f.allowedStep = AllowedStep(f.ownStep, kRate / 200);
   for (int i = 0; i < trials; ++i) {
     WriteRateFields(image, kRate);
     SetImage(image, oldLoop);
@@ -324,14 +323,14 @@ int Changes(MonitorRecorder& recorder, int trials) {
   WaveImage image;
   WriteHeaderTemplate(image);
   LoopPlayer player;
-  std::printf("%-15s %12s %12s %12s %10s %22s %7s\n", "change", "step_change", "step_loops", "step_allowed",
-              "zeros_max", "new_heard_ms_med/max", "missed");
+  std::printf("%-15s %12s %12s %10s %22s %7s\n", "change", "step_change", "step_loops", "zeros_max",
+              "new_heard_ms_med/max", "missed");
   for (const ChangeKind& kind : kinds) {
     const int streamsBefore = player.StreamsOpened();
     const ChangeFigures f = MeasureKind(recorder, player, image, kind, trials);
     const auto worst = f.heardMs.empty() ? 0 : *std::max_element(f.heardMs.begin(), f.heardMs.end());
-    std::printf("%-15s %12d %12d %12d %10zu %14.1f / %5.1f %4d/%d  streams %d\n", kind.name, f.worstStep, f.ownStep,
-                f.allowedStep, f.longestZeros, Median(f.heardMs), worst, f.missed, trials,
+    std::printf("%-15s %12d %12d %10zu %14.1f / %5.1f %4d/%d  streams %d\n", kind.name, f.worstStep, f.ownStep,
+                f.longestZeros, Median(f.heardMs), worst, f.missed, trials,
                 player.StreamsOpened() - streamsBefore);
   }
   player.Stop();
