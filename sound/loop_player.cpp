@@ -16,6 +16,7 @@
 #include <pulse/timeval.h>
 
 #include "image/loop_image.h"
+#include "sound/change_lead.h"
 #include "sound/loop_transition.h"
 #include "sound/output_channels.h"
 #include "sound/output_probe.h"
@@ -47,12 +48,6 @@ constexpr pa_usec_t kLargestRequest = 800 * PA_USEC_PER_MSEC;
 // and moved the stream off, was silent on the test server.
 constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
 
-// How far past the server's read position a change starts.  The server reads
-// the queue in blocks while the rewrite is on its way; a ramp written closer
-// may be read half old, half new, which is a click (1 and 5 ms clicked on
-// the test servers; 10 ms did not on PulseAudio, and PipeWire's graph takes
-// 256 samples a cycle, so 16 ms leaves it three cycles).
-constexpr pa_usec_t kChangeLead = 16 * PA_USEC_PER_MSEC;
 // Longest fade-out (5 ms).
 constexpr pa_usec_t kRamp = 5 * PA_USEC_PER_MSEC;
 // A stream that is replaced or stopped plays its fade-out first: the sink's
@@ -227,6 +222,9 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   bool resumePlace = false;  // the next new stream takes the loop up where it is
   // Stream bytes written so far.
   std::int64_t writeIndex = 0;
+  ChangeLead changeLead;
+  // How long after the answer the last change's ramp is over.
+  pa_usec_t fadeDoneAfter = 0;
   std::vector<std::int16_t> mono;  // scratch for a write
   std::atomic<pa_usec_t> request{kFirstRequest};
   std::atomic<int> underflows{0};
@@ -330,6 +328,7 @@ void LoopPlayer::Impl::StartStream() {
     return;
   }
   ++streamsOpened;
+  changeLead.Reset();
   pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
   pa_stream_set_write_callback(stream.get(), &OnWriteRequest, this);
   pa_stream_set_underflow_callback(stream.get(), &OnUnderflow, this);
@@ -395,19 +394,21 @@ void LoopPlayer::Impl::RequestRewrite() {
 }
 
 // Rewrites what is queued from the server's read position on, with a change
-// that waits applied a little past it (kChangeLead).  The server takes a write
-// behind its read position as a rewind of the output, so only what the device
-// already holds is heard unchanged.
+// that waits applied as close to it as the server takes it whole (see
+// ChangeLead).  What the device already holds is heard unchanged.
 void LoopPlayer::Impl::Rewrite(pa_stream* s) {
   const pa_timing_info* timing = pa_stream_get_timing_info(s);
   if (!timing || timing->read_index_corrupt) return;
   const std::size_t frameSize = pa_frame_size(pa_stream_get_sample_spec(s));
   std::int64_t from = std::max<std::int64_t>(timing->read_index, 0);
   from -= from % static_cast<std::int64_t>(frameSize);
-  // After an underrun nothing is queued: the change starts with the next write.
-  const auto lead = static_cast<std::int64_t>(pa_usec_to_bytes(kChangeLead, pa_stream_get_sample_spec(s)));
   if (pending) {
     const std::int64_t read = from;
+    const pa_usec_t age = timing->transport_usec + pa_timeval_age(&timing->timestamp);
+    const pa_usec_t after = changeLead.After(timing->sink_usec, age);
+    fadeDoneAfter = after + kRamp;
+    // After an underrun nothing is queued: the change starts with the next write.
+    const auto lead = static_cast<std::int64_t>(pa_usec_to_bytes(after, pa_stream_get_sample_spec(s)));
     from = std::min(from + lead, writeIndex);
     ApplyChange(from / static_cast<std::int64_t>(frameSize));
     program = program.Pruned(read / static_cast<std::int64_t>(frameSize));
@@ -419,7 +420,7 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
     pa_stream_set_underflow_callback(s, nullptr, nullptr);
     connection.Arm(retireTimer.get(), kRetireDelay);
     // The next stream starts once the fade has played, not over it.
-    if (wish) connection.Arm(streamRetry.get(), kChangeLead + kRamp);
+    if (wish) connection.Arm(streamRetry.get(), fadeDoneAfter);
   }
 }
 
