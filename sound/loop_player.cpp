@@ -180,7 +180,11 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   }
   void DropStream();
   void ForgetConnection();
-  void StartStream();
+  // A stream that follows one still fading out (another rate or channels)
+  // is opened at once but held corked for `corkedFor`, until the fade has
+  // played: opening it takes longer than the fade on PipeWire.
+  void StartStream(pa_usec_t corkedFor = 0);
+  void Uncork();
   void ArmStreamRetry();
   Shape WishedShape() const { return {wish->format.sampleRate, channels}; }
   void Ask(Change change);
@@ -201,12 +205,14 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   static void OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self);
   static void OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
   static void OnRetired(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
+  static void OnFadePlayed(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
 
   // Before the connection: its answers may arrive until the loop stops.
   OutputProbe outputProbe;
   PulseConnection connection;
   PulseTimer streamRetry;
   PulseTimer retireTimer;
+  PulseTimer uncorkTimer;
   std::unique_ptr<pa_stream, StreamDeleter> stream;
   // A replaced or stopped stream while its fade-out plays.
   std::unique_ptr<pa_stream, StreamDeleter> retiring;
@@ -223,8 +229,10 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   // Stream bytes written so far.
   std::int64_t writeIndex = 0;
   ChangeLead changeLead;
-  // How long after the answer the last change's ramp is over.
+  // How long after the answer the last change's ramp has played.
   pa_usec_t fadeDoneAfter = 0;
+  bool corked = false;       // the stream waits for the old one's fade
+  bool fadePlayed = false;   // and that fade has played
   std::vector<std::int16_t> mono;  // scratch for a write
   std::atomic<pa_usec_t> request{kFirstRequest};
   std::atomic<int> underflows{0};
@@ -248,6 +256,7 @@ LoopPlayer::Impl::Impl() {
   std::unique_lock guard(connection);
   streamRetry = connection.NewTimer(&OnStreamRetry, this);
   retireTimer = connection.NewTimer(&OnRetired, this);
+  uncorkTimer = connection.NewTimer(&OnFadePlayed, this);
 }
 
 // Nothing of this object may be destroyed while the loop thread can still
@@ -262,6 +271,7 @@ LoopPlayer::Impl::~Impl() {
     retiring.reset();
     streamRetry.reset();
     retireTimer.reset();
+    uncorkTimer.reset();
   }
   connection.Stop();
 }
@@ -296,6 +306,7 @@ void LoopPlayer::Impl::DropStream() {
   if (const int level = streamLevel.exchange(kNoLevel); level != kNoLevel) wantedLevel = level;
   rewritePending = rewriteAgain = false;
   pending.reset();
+  corked = false;
   writes.fill(std::nullopt);
 }
 
@@ -307,7 +318,7 @@ void LoopPlayer::Impl::ForgetConnection() {
   if (const int level = streamLevel.exchange(kNoLevel); level != kNoLevel) wantedLevel = level;
 }
 
-void LoopPlayer::Impl::StartStream() {
+void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
   DropStream();
   pa_context* context = connection.ReadyContext();
   if (!context || !wish) return;
@@ -338,7 +349,11 @@ void LoopPlayer::Impl::StartStream() {
   pa_cvolume volume;
   const int level = wantedLevel;
   if (level != kNoLevel) pa_cvolume_set(&volume, sampleSpec.channels, VolumeFromLevel(std::uint16_t(level)));
-  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
+  corked = corkedFor > 0;
+  fadePlayed = false;
+  if (corked) connection.Arm(uncorkTimer.get(), corkedFor);
+  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
+                                                    (corked ? PA_STREAM_START_CORKED : 0));
   if (pa_stream_connect_playback(stream.get(), nullptr, &attr, flags, level != kNoLevel ? &volume : nullptr,
                                  nullptr) < 0) {
     LogStreamFailure("connecting the stream", stream.get());
@@ -406,7 +421,8 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
     const std::int64_t read = from;
     const pa_usec_t age = timing->transport_usec + pa_timeval_age(&timing->timestamp);
     const pa_usec_t after = changeLead.After(timing->sink_usec, age);
-    fadeDoneAfter = after + kRamp;
+    // The device plays the fade after what it already holds.
+    fadeDoneAfter = timing->sink_usec + after + kRamp;
     // After an underrun nothing is queued: the change starts with the next write.
     const auto lead = static_cast<std::int64_t>(pa_usec_to_bytes(after, pa_stream_get_sample_spec(s)));
     from = std::min(from + lead, writeIndex);
@@ -419,8 +435,8 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
     pa_stream_set_write_callback(s, nullptr, nullptr);
     pa_stream_set_underflow_callback(s, nullptr, nullptr);
     connection.Arm(retireTimer.get(), kRetireDelay);
-    // The next stream starts once the fade has played, not over it.
-    if (wish) connection.Arm(streamRetry.get(), fadeDoneAfter);
+    // The next stream sounds once the fade has played, not over it.
+    if (wish) StartStream(fadeDoneAfter);
   }
 }
 
@@ -530,6 +546,7 @@ void LoopPlayer::Impl::OnStreamState(pa_stream* s, void* self) {
       impl->ApplyVolume();
       impl->AskStreamVolume();
       impl->outputProbe.StreamReady(s);
+      impl->Uncork();
       break;
     case PA_STREAM_FAILED:
       LogStreamFailure("the stream", s);
@@ -598,6 +615,19 @@ void LoopPlayer::Impl::OnStreamRetry(pa_mainloop_api*, pa_time_event*, const tim
 
 void LoopPlayer::Impl::OnRetired(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
   static_cast<Impl*>(self)->Retire();
+}
+
+void LoopPlayer::Impl::OnFadePlayed(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+  auto* impl = static_cast<Impl*>(self);
+  impl->fadePlayed = true;
+  impl->Uncork();
+}
+
+void LoopPlayer::Impl::Uncork() {
+  if (!corked || !fadePlayed || !StreamReady()) return;
+  corked = false;
+  Forget(pa_stream_cork(stream.get(), 0, nullptr, nullptr), "starting the stream",
+         pa_stream_get_context(stream.get()));
 }
 
 LoopPlayer::LoopPlayer() : impl_(std::make_unique<Impl>()) {}

@@ -56,6 +56,11 @@ std::optional<LoopFound> LongestFound(std::span<const std::int16_t> recording, s
 
 }  // namespace
 
+int AllowedStep(int ownStep, std::size_t ramp) {
+  const double gainStep = std::sin(std::numbers::pi / (2.0 * static_cast<double>(ramp + 1)));
+  return ownStep + static_cast<int>(std::ceil(gainStep * 65535.0)) + 1;
+}
+
 int LargestStep(std::span<const std::int16_t> samples) {
   int largest = 0;
   for (std::size_t i = 1; i < samples.size(); ++i) largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));

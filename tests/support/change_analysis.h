@@ -15,6 +15,12 @@ int LargestStep(std::span<const std::int16_t> samples);
 // The same for a loop played over and over: the step from its last sample
 // back to its first counts too.
 int LargestLoopStep(std::span<const std::int16_t> loop);
+// The largest step a change between loops too slow for the ramp may take:
+// where neither loop's own steps can bridge what lies between them within
+// `ramp` samples, the ramp stays a raised cosine, whose gain moves by at most
+// sin(pi / (2 (ramp + 1))) a sample, times how far apart the two signals
+// stand (up to the full 16-bit range): 429 at 48000 Hz over the loops' own.
+int AllowedStep(int ownStep, std::size_t ramp);
 
 // Longest run of zero samples.
 std::size_t LongestZeroRun(std::span<const std::int16_t> samples);

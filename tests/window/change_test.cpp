@@ -49,6 +49,10 @@ struct ChangeKind {
   std::function<void(TForm1&)> change;
   std::function<synth::Signal(TForm1&)> to;  // read after the change
   bool inPlace;
+  // Loops that move more slowly than any 5 ms ramp can (the impulse's
+  // smooth pulse moves by 22 at most): a change inside the pulse keeps the
+  // raised cosine's own slope.
+  bool slowerThanTheRamp = false;
 };
 
 const std::vector<ChangeKind>& Kinds() {
@@ -63,7 +67,7 @@ const std::vector<ChangeKind>& Kinds() {
       {"ImpulseSign", [](TForm1& f) { f.PageControl1->setCurrentIndex(3); },
        synth::ImpulseSignal{synth::kPositivePeak},
        [](TForm1& f) { QTest::mouseClick(f.RadioButton5, Qt::LeftButton); },
-       [](TForm1&) { return synth::Signal{synth::ImpulseSignal{synth::kNegativePeak}}; }, false},
+       [](TForm1&) { return synth::Signal{synth::ImpulseSignal{synth::kNegativePeak}}; }, false, true},
       {"SquareStep", [](TForm1& f) { f.PageControl1->setCurrentIndex(4); }, synth::SquareSignal{100, 100},
        [](TForm1& f) { f.SpinEdit1->SetValue(101); },
        [](TForm1&) { return synth::Signal{synth::SquareSignal{101, 101}}; }, false},
@@ -117,7 +121,8 @@ protected:
     if (!heard) return "the old loop and then the new one are not both in the recording";
     std::string faults;
     const int ownStep = std::max(LargestLoopStep(oldLoop), LargestLoopStep(newLoop));
-    if (heard->stepAtChange > ownStep)
+    const int allowed = kind.slowerThanTheRamp ? AllowedStep(ownStep, RampLength(48000)) : ownStep;
+    if (heard->stepAtChange > allowed)
       faults += "a step of " + std::to_string(heard->stepAtChange) + " at the change (the loops' own largest " +
                 std::to_string(ownStep) + "); ";
     const std::size_t ownZeros = std::max(LongestLoopZeroRun(oldLoop), LongestLoopZeroRun(newLoop));
@@ -157,6 +162,28 @@ TEST_P(RecordedChange, RampsOnTheSameStreamIntoTheNewLoop) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecordedChange, testing::Range<std::size_t>(0, Kinds().size()),
                          [](const auto& c) { return Kinds()[c.param].name; });
+
+// A new rate needs a new stream: the old loop fades out first (no step larger
+// than its own), and the new stream sounds within 50 ms.  The 48000 Hz sink
+// resamples the 96000 Hz stream, so only its start is checked.
+TEST_F(RecordedWindowTest, ANewRateFadesTheOldLoopOutAndTheNewStreamFollowsWithin50Ms) {
+  const std::vector<std::int16_t> sine = Loop(synth::SineSignal{1000});
+  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  Play(400ms);
+  const std::size_t from = recorder->Count();
+  Play(150ms);
+  form->N96000Hz1->trigger();
+  Play(500ms);
+  const auto recording = recorder->Samples();
+  const auto old = LoopFinder(sine).Find(recording, from);
+  ASSERT_TRUE(old);
+  const std::size_t oldEnd = old->start + MatchingRun(recording, old->start, sine, old->phase);
+  const std::size_t fadeEnd = oldEnd + kRate / 200;
+  ASSERT_LT(fadeEnd + kRate / 10, recording.size()) << "the old loop plays to the end";
+  EXPECT_LE(LargestStep(std::span(recording).subspan(from, fadeEnd - from)), LargestLoopStep(sine));
+  EXPECT_LE(LongestZeroRun(std::span(recording).subspan(oldEnd, kRate / 10)), kRate / 20);
+  EXPECT_LT(FirstSound(recording, fadeEnd), fadeEnd + kRate / 20) << "the new stream sounds";
+}
 
 // Speaker off fades out and ends the stream; speaker on starts the loop with
 // its own samples, no fade-in (the first milliseconds of a new stream may be
