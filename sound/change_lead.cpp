@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+void ChangeLead::Observe(std::uint64_t sinkUsec) { block_ = std::max(block_, sinkUsec); }
+
 std::uint64_t ChangeLead::After(std::uint64_t sinkUsec, std::uint64_t ageUsec) {
-  block_ = std::max(block_, sinkUsec);
+  Observe(sinkUsec);
   if (sinkUsec > ageUsec + kWay) return kSlack;
-  // A block not yet seen whole is no smaller than a few cycles.
-  return std::max(block_ + kSlack, kCycles);
+  if (block_ == 0) return kCycle;
+  return std::max(block_ + kSlack, kLeastBlock);
 }

@@ -3,30 +3,38 @@
 // Where on the stream a change can start: as close to what is heard as the
 // server allows, but never where the server may read its ramp half before and
 // half after the rewrite lands (that is a click).  PulseAudio-free: it works
-// from the figures of one timing answer.
+// from the figures of the stream's timing answers.
 //
 // A PulseAudio sink takes a block from the stream's queue and then nothing
 // more until the device has played most of it; the answer's sink latency says
 // how much of it is still to play.  While that is more than the rewrite's way
 // to the server, the sink reads nothing before the rewrite is there, so the
 // change can start at the read position itself.  Otherwise the sink may take
-// its next block first, and the change starts past that block.  A server that
-// reports no sink latency (PipeWire's pulse server, whose graph takes a
-// quantum a cycle) gets a fixed lead of a few cycles.
+// its next block first, and the change starts past that block.
+//
+// PipeWire's pulse server reports no sink latency; its graph takes one
+// quantum a cycle (256 samples at 48000 Hz on the test server).  A change
+// just over a cycle past the read position is read by the second cycle from
+// the answer, which leaves the rewrite a whole cycle to land; a longer lead
+// leaves it no more time unless it clears another whole cycle.
 #include <cstdint>
 
 class ChangeLead {
 public:
-  // Microseconds past the read position of the answer.  `sinkUsec`: what the
+  // What the device held of the stream at a timing answer (its sink
+  // latency), from any answer: the largest is the sink's block.
+  void Observe(std::uint64_t sinkUsec);
+  // Microseconds past the read position of an answer.  `sinkUsec`: what the
   // device held of the stream when the answer was made; `ageUsec`: how old
   // the answer is now (its way to the client and the time since).
   std::uint64_t After(std::uint64_t sinkUsec, std::uint64_t ageUsec);
   // A new stream (perhaps on another device) learns the block again.
   void Reset() { block_ = 0; }
 
-  // A few graph cycles (256 samples at 48 kHz each on PipeWire's defaults),
-  // and the least lead past a block.
-  static constexpr std::uint64_t kCycles = 10'000;
+  // Without a sink latency: a cycle of PipeWire's graph and some slack.
+  static constexpr std::uint64_t kCycle = 6'000;
+  // Past a block not yet seen whole: no less than this.
+  static constexpr std::uint64_t kLeastBlock = 10'000;
   // What the rewrite needs beyond the answer's age to reach the server's
   // reading thread, even on a busy machine.
   static constexpr std::uint64_t kWay = 3'000;

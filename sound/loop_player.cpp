@@ -112,6 +112,7 @@ struct StreamDeleter {
   void operator()(pa_stream* stream) const {
     pa_stream_set_write_callback(stream, nullptr, nullptr);
     pa_stream_set_underflow_callback(stream, nullptr, nullptr);
+    pa_stream_set_latency_update_callback(stream, nullptr, nullptr);
     if (pa_stream_get_state(stream) == PA_STREAM_CREATING)
       pa_stream_set_state_callback(stream, &EndWhenCreated, nullptr);
     else
@@ -201,6 +202,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   static void OnWriteRequest(pa_stream* stream, std::size_t bytes, void* self);
   static void OnUnderflow(pa_stream* stream, void* self);
   static void OnTimingForRewrite(pa_stream* stream, int success, void* self);
+  static void OnTimingUpdate(pa_stream* stream, void* self);
   static void OnVolumeSet(pa_context* context, int success, void* self);
   static void OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self);
   static void OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
@@ -343,6 +345,7 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
   pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
   pa_stream_set_write_callback(stream.get(), &OnWriteRequest, this);
   pa_stream_set_underflow_callback(stream.get(), &OnUnderflow, this);
+  pa_stream_set_latency_update_callback(stream.get(), &OnTimingUpdate, this);
   outputProbe.StreamCreated(stream.get());
   const pa_buffer_attr attr = BufferFor(request, sampleSpec);
   // Until the level is set or read once, the server chooses it.
@@ -573,6 +576,14 @@ void LoopPlayer::Impl::OnUnderflow(pa_stream* s, void* self) {
   auto* impl = static_cast<Impl*>(self);
   ++impl->underflows;
   impl->Grow(s);
+}
+
+// The stream's regular timing updates teach the change lead the sink's block
+// before the first change needs it.
+void LoopPlayer::Impl::OnTimingUpdate(pa_stream* s, void* self) {
+  auto* impl = static_cast<Impl*>(self);
+  const pa_timing_info* timing = pa_stream_get_timing_info(s);
+  if (s == impl->stream.get() && timing) impl->changeLead.Observe(timing->sink_usec);
 }
 
 void LoopPlayer::Impl::OnTimingForRewrite(pa_stream* s, int success, void* self) {

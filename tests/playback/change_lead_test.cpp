@@ -31,13 +31,14 @@ TEST_P(ChangeLeadCase, StartsWhereTheServerTakesTheRampWhole) {
 }
 
 constexpr std::uint64_t kSlack = ChangeLead::kSlack;
-constexpr std::uint64_t kCycles = ChangeLead::kCycles;
+constexpr std::uint64_t kCycle = ChangeLead::kCycle;
+constexpr std::uint64_t kLeastBlock = ChangeLead::kLeastBlock;
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChangeLeadCase,
     testing::Values(
-        // PipeWire's pulse server reports no sink latency: a few cycles, always.
-        LeadCase{"NoSinkLatency", {{0, 200, kCycles}, {0, 5000, kCycles}}},
+        // PipeWire's pulse server reports no sink latency: just over a cycle.
+        LeadCase{"NoSinkLatency", {{0, 200, kCycle}, {0, 5000, kCycle}}},
         // Most of a block still to play: the sink reads nothing before the
         // rewrite lands, so the change starts at the read position.
         LeadCase{"BlockStillPlaying", {{8000, 300, kSlack}, {3400, 300, kSlack}}},
@@ -46,18 +47,22 @@ INSTANTIATE_TEST_SUITE_P(
         LeadCase{"BlockNearlyPlayed",
                  {{9800, 300, kSlack}, {2000, 300, 9800 + kSlack}, {3300, 300, 9800 + kSlack},
                   {9000, 7000, 9800 + kSlack}}},
-        // Before a whole block has been seen, no less than a few cycles.
-        LeadCase{"BlockNotYetKnown", {{1000, 300, kCycles}, {4000, 200, kSlack}, {500, 200, kCycles}}},
+        // Before a whole block has been seen, no less than the least block.
+        LeadCase{"BlockNotYetKnown", {{1000, 300, kLeastBlock}, {4000, 200, kSlack}, {500, 200, kLeastBlock}}},
         // A block larger than a few cycles is cleared whole.
         LeadCase{"LargeBlock", {{40000, 300, kSlack}, {100, 300, 40000 + kSlack}}}),
     [](const auto& c) { return c.param.name; });
 
-// A new stream may play on another device, with blocks of its own.
-TEST(ChangeLead, ANewStreamLearnsTheBlockAgain) {
+// The stream's regular timing updates show the block before the first
+// change; a new stream may play on another device, with blocks of its own.
+TEST(ChangeLead, LearnsTheBlockFromEveryAnswerAndAgainForANewStream) {
   ChangeLead lead;
-  EXPECT_EQ(lead.After(40000, 300), kSlack);
+  lead.Observe(40000);
+  EXPECT_EQ(lead.After(0, 300), 40000 + kSlack);
   lead.Reset();
-  EXPECT_EQ(lead.After(100, 300), kCycles);
+  EXPECT_EQ(lead.After(100, 300), kLeastBlock);
+  lead.Reset();
+  EXPECT_EQ(lead.After(0, 300), kCycle);
 }
 
 }  // namespace
