@@ -231,8 +231,6 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   // Stream bytes written so far.
   std::int64_t writeIndex = 0;
   ChangeLead changeLead;
-  // How long after the answer the last change's ramp has played.
-  pa_usec_t fadeDoneAfter = 0;
   bool corked = false;       // the stream waits for the old one's fade
   bool fadePlayed = false;   // and that fade has played
   std::vector<std::int16_t> mono;  // scratch for a write
@@ -420,12 +418,13 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
   const std::size_t frameSize = pa_frame_size(pa_stream_get_sample_spec(s));
   std::int64_t from = std::max<std::int64_t>(timing->read_index, 0);
   from -= from % static_cast<std::int64_t>(frameSize);
+  pa_usec_t fadePlayedAfter = 0;  // from the answer on
   if (pending) {
     const std::int64_t read = from;
     const pa_usec_t age = timing->transport_usec + pa_timeval_age(&timing->timestamp);
     const pa_usec_t after = changeLead.After(timing->sink_usec, age);
     // The device plays the fade after what it already holds.
-    fadeDoneAfter = timing->sink_usec + after + kRamp;
+    fadePlayedAfter = timing->sink_usec + after + kRamp;
     // After an underrun nothing is queued: the change starts with the next write.
     const auto lead = static_cast<std::int64_t>(pa_usec_to_bytes(after, pa_stream_get_sample_spec(s)));
     from = std::min(from + lead, writeIndex);
@@ -439,7 +438,7 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
     pa_stream_set_underflow_callback(s, nullptr, nullptr);
     connection.Arm(retireTimer.get(), kRetireDelay);
     // The next stream sounds once the fade has played, not over it.
-    if (wish) StartStream(fadeDoneAfter);
+    if (wish) StartStream(fadePlayedAfter);
   }
 }
 
