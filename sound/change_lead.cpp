@@ -7,7 +7,12 @@ void ChangeLead::Observe(std::uint64_t sinkUsec) { block_ = std::max(block_, sin
 
 std::uint64_t ChangeLead::After(std::uint64_t sinkUsec, std::uint64_t ageUsec) {
   Observe(sinkUsec);
-  if (sinkUsec > ageUsec + kWay) return kSlack;
+  const std::uint64_t landed = ageUsec + kWay;  // from the answer to the rewrite there
+  if (sinkUsec > landed) return kSlack;
   if (block_ == 0) return kCycle;
-  return std::max(block_ + kSlack, kLeastBlock);
+  const std::uint64_t block = std::max(block_, asked_ ? asked_ : kLeastBlock);
+  // The sink takes its next block when what it holds has played, and one
+  // block more every block after that, until the rewrite is there.
+  const std::uint64_t blocksTaken = (landed - sinkUsec) / block + 1;
+  return blocksTaken * block + kSlack;
 }

@@ -10,7 +10,9 @@
 // how much of it is still to play.  While that is more than the rewrite's way
 // to the server, the sink reads nothing before the rewrite is there, so the
 // change can start at the read position itself.  Otherwise the sink may take
-// its next block first, and the change starts past that block.
+// its next block first (and, with blocks shorter than the way, more than one),
+// and the change starts past them.  The block is about the sink latency the
+// stream asks for, so a small one keeps changes quick.
 //
 // PipeWire's pulse server reports no sink latency; its graph takes one
 // quantum a cycle (256 samples at 48000 Hz on the test server).  A change
@@ -28,12 +30,18 @@ public:
   // device held of the stream when the answer was made; `ageUsec`: how old
   // the answer is now (its way to the client and the time since).
   std::uint64_t After(std::uint64_t sinkUsec, std::uint64_t ageUsec);
-  // A new stream (perhaps on another device) learns the block again.
-  void Reset() { block_ = 0; }
+  // A new stream (perhaps on another device) learns the block again.  The
+  // sink's block is at most what the stream asked the sink for (`askedUsec`)
+  // unless the device cannot go that low, which its answers then show.
+  void Reset(std::uint64_t askedUsec = 0) {
+    block_ = 0;
+    asked_ = askedUsec;
+  }
 
   // Without a sink latency: a cycle of PipeWire's graph and some slack.
   static constexpr std::uint64_t kCycle = 6'000;
-  // Past a block not yet seen whole: no less than this.
+  // Past a block not yet seen whole, when the stream asked for none: no
+  // less than this.
   static constexpr std::uint64_t kLeastBlock = 10'000;
   // What the rewrite needs beyond the answer's age to reach the server's
   // reading thread, even on a busy machine.
@@ -43,4 +51,5 @@ public:
 
 private:
   std::uint64_t block_ = 0;  // the largest sink latency seen: the sink's block
+  std::uint64_t asked_ = 0;  // the sink latency the stream asked for
 };

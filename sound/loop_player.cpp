@@ -29,8 +29,12 @@ namespace {
 
 // The output's own share: with PA_STREAM_ADJUST_LATENCY the server sizes the
 // sink's buffer from tlength and minreq, (tlength - 2 minreq) / 2.  A rewrite
-// of the samples reaches the device through this much.
-constexpr pa_usec_t kSinkLatency = 15 * PA_USEC_PER_MSEC;
+// of the samples reaches the device through this much, and a PulseAudio sink
+// takes the stream in blocks of about this size (see ChangeLead), so it sets
+// how soon a change is heard.  The server's own thread runs at a realtime
+// priority and raises a device's share by itself if it underruns; the stalls
+// of this program are what the request below covers.
+constexpr pa_usec_t kSinkLatency = 5 * PA_USEC_PER_MSEC;
 // The server asks for more once this much has played, so about as much again
 // stays queued: a stall of the machine shorter than that is not heard.
 // Changes do not wait for it (they rewrite the queue), so it can be generous;
@@ -339,7 +343,7 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
     return;
   }
   ++streamsOpened;
-  changeLead.Reset();
+  changeLead.Reset(kSinkLatency);
   pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
   pa_stream_set_write_callback(stream.get(), &OnWriteRequest, this);
   pa_stream_set_underflow_callback(stream.get(), &OnUnderflow, this);

@@ -17,6 +17,7 @@ struct Answer {
 
 struct LeadCase {
   std::string name;
+  std::uint64_t asked;          // the sink latency the stream asked for
   std::vector<Answer> answers;  // one stream's, in order
 };
 
@@ -24,6 +25,7 @@ class ChangeLeadCase : public testing::TestWithParam<LeadCase> {};
 
 TEST_P(ChangeLeadCase, StartsWhereTheServerTakesTheRampWhole) {
   ChangeLead lead;
+  lead.Reset(GetParam().asked);
   for (std::size_t i = 0; i < GetParam().answers.size(); ++i) {
     const Answer& a = GetParam().answers[i];
     EXPECT_EQ(lead.After(a.sinkUsec, a.ageUsec), a.expected) << "answer " << i;
@@ -38,30 +40,39 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, ChangeLeadCase,
     testing::Values(
         // PipeWire's pulse server reports no sink latency: just over a cycle.
-        LeadCase{"NoSinkLatency", {{0, 200, kCycle}, {0, 5000, kCycle}}},
+        LeadCase{"NoSinkLatency", 5000, {{0, 200, kCycle}, {0, 5000, kCycle}}},
         // Most of a block still to play: the sink reads nothing before the
         // rewrite lands, so the change starts at the read position.
-        LeadCase{"BlockStillPlaying", {{8000, 300, kSlack}, {3400, 300, kSlack}}},
+        LeadCase{"BlockStillPlaying", 10000, {{8000, 300, kSlack}, {3400, 300, kSlack}}},
         // The block nearly played (or the answer grown old on a busy machine):
         // the sink may take its next block first, so the change starts past it.
         LeadCase{"BlockNearlyPlayed",
-                 {{9800, 300, kSlack}, {2000, 300, 9800 + kSlack}, {3300, 300, 9800 + kSlack},
-                  {9000, 7000, 9800 + kSlack}}},
-        // Before a whole block has been seen, no less than the least block.
-        LeadCase{"BlockNotYetKnown", {{1000, 300, kLeastBlock}, {4000, 200, kSlack}, {500, 200, kLeastBlock}}},
-        // A block larger than a few cycles is cleared whole.
-        LeadCase{"LargeBlock", {{40000, 300, kSlack}, {100, 300, 40000 + kSlack}}}),
+                 10000,
+                 {{9800, 300, kSlack}, {2000, 300, 10000 + kSlack}, {3300, 300, 10000 + kSlack}}},
+        // Blocks shorter than the rewrite's way: the sink may take several
+        // before it lands, and the change starts past all of them.
+        LeadCase{"SmallBlocks",
+                 5000,
+                 {{4000, 300, kSlack}, {2000, 300, 5000 + kSlack}, {100, 5000, 2 * 5000 + kSlack},
+                  {0, 7000, 3 * 5000 + kSlack}}},
+        // Asked for nothing and no whole block seen: no less than the least
+        // block.
+        LeadCase{"BlockNotYetKnown", 0, {{1000, 300, kLeastBlock + kSlack}, {4000, 200, kSlack}}},
+        // A device that cannot go as low as asked: its answers show its block,
+        // which is cleared whole.
+        LeadCase{"LargerBlockThanAsked", 5000, {{40000, 300, kSlack}, {100, 300, 40000 + kSlack}}}),
     [](const auto& c) { return c.param.name; });
 
 // The stream's regular timing updates show the block before the first
 // change; a new stream may play on another device, with blocks of its own.
 TEST(ChangeLead, LearnsTheBlockFromEveryAnswerAndAgainForANewStream) {
   ChangeLead lead;
+  lead.Reset(5000);
   lead.Observe(40000);
   EXPECT_EQ(lead.After(0, 300), 40000 + kSlack);
-  lead.Reset();
-  EXPECT_EQ(lead.After(100, 300), kLeastBlock);
-  lead.Reset();
+  lead.Reset(5000);
+  EXPECT_EQ(lead.After(100, 300), 5000 + kSlack);
+  lead.Reset(5000);
   EXPECT_EQ(lead.After(0, 300), kCycle);
 }
 
