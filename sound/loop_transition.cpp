@@ -135,6 +135,28 @@ void LoopProgram::SmoothLead(const LoopProgram& old, std::span<const std::int16_
   KeepStepsWithin(lead_, before, after, bound);
 }
 
+std::size_t LoopProgram::ShortestLead(const LoopProgram& old, std::size_t longest, const Incoming& incoming,
+                                      const std::function<std::int16_t(std::size_t)>& after) {
+  std::vector<std::int16_t> heard(longest);
+  old.Render(start_, heard);
+  const std::int16_t before = old.SampleAt(start_ - 1);
+  for (std::size_t fifths = 2; fifths < 5; ++fifths) {
+    const std::size_t n = longest * fifths / 5;
+    const std::span<const std::int16_t> oldPart = std::span(heard).first(n);
+    const int bound = std::max({old.ownStep_, ownStep_, LargestStepIn(before, oldPart)});
+    FillLead(oldPart, incoming, n);
+    if (n > 0 && std::max(LargestStepIn(before, lead_), std::abs(after(n) - lead_.back())) <= bound) return n;
+  }
+  FillLead(heard, incoming, longest);
+  SmoothLead(old, heard, after(longest));
+  return longest;
+}
+
+void LoopProgram::FillLead(std::span<const std::int16_t> old, const Incoming& incoming, std::size_t n) {
+  lead_.resize(n);
+  for (std::size_t k = 0; k < n; ++k) lead_[k] = Mix(old[k], RampFall(k, n), incoming(k, n));
+}
+
 LoopProgram LoopProgram::Changed(std::int64_t at) const {
   LoopProgram p(at);
   p.before_ = std::make_shared<const LoopProgram>(*this);
@@ -146,16 +168,11 @@ LoopProgram LoopProgram::ChangeSignal(std::int64_t at, LoopSamples loop, std::si
   LoopProgram p = Changed(at);
   p.SetLoop(loop);
   if (SilentFrom(at) || ramp == 0) return p;
-  std::vector<std::int16_t> old(ramp);
-  Render(at, old);
-  p.lead_.resize(ramp);
   const std::size_t length = loop->size();
-  for (std::size_t k = 0; k < ramp; ++k) {
-    const std::int16_t tail = (*loop)[Wrap(static_cast<std::int64_t>(length) - static_cast<std::int64_t>(ramp - k),
-                                           length)];
-    p.lead_[k] = Mix(old[k], RampFall(k, ramp), tail);
-  }
-  p.SmoothLead(*this, old, loop->front());
+  const auto tail = [&](std::size_t k, std::size_t n) {
+    return (*loop)[Wrap(static_cast<std::int64_t>(length) - static_cast<std::int64_t>(n - k), length)];
+  };
+  p.ShortestLead(*this, ramp, tail, [&](std::size_t) { return loop->front(); });
   return p;
 }
 
@@ -164,13 +181,10 @@ LoopProgram LoopProgram::ChangeInPlace(std::int64_t at, LoopSamples loop, std::s
   if (!place || !loop || loop->size() != loop_->size()) return ChangeSignal(at, std::move(loop), ramp);
   LoopProgram p = Changed(at);
   p.SetLoop(loop);
-  p.offset_ = (*place + ramp) % loop->size();
-  std::vector<std::int16_t> old(ramp);
-  Render(at, old);
-  p.lead_.resize(ramp);
-  for (std::size_t k = 0; k < ramp; ++k)
-    p.lead_[k] = Mix(old[k], RampFall(k, ramp), (*loop)[(*place + k) % loop->size()]);
-  p.SmoothLead(*this, old, (*loop)[p.offset_]);
+  const auto from = [&](std::size_t k) { return (*loop)[(*place + k) % loop->size()]; };
+  const std::size_t used =
+      p.ShortestLead(*this, ramp, [&](std::size_t k, std::size_t) { return from(k); }, from);
+  p.offset_ = (*place + used) % loop->size();
   return p;
 }
 

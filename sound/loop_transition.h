@@ -7,9 +7,12 @@
 //
 // A change ramps the old signal down with a raised cosine (no corner at either
 // end) over at most 5 ms; the new loop's own samples follow bit-exact.  No
-// step in or around a ramp is larger than the signals' own largest step.
+// step in or around a ramp is larger than the signals' own largest step.  A
+// change from one signal to another takes the shortest ramp that allows, 2 ms
+// at the least: a noise or a square is there at once, a slow tone still glides.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -39,14 +42,17 @@ public:
   // will not be rendered again (the server has read past it).
   LoopProgram Pruned(std::int64_t from) const;
 
-  // A new signal at stream sample `at`: this program fades out over `ramp`
-  // samples while the new loop's last `ramp` samples fade in, so that the new
-  // loop's first sample plays at `at + ramp` and every sample from there on is
-  // the loop's own, as if it had been looping all along.
+  // A new signal at stream sample `at`: this program fades out over at most
+  // `ramp` samples while the new loop's last samples as many fade in, so that
+  // the new loop's first sample plays when the ramp is over (SteadyFrom) and
+  // every sample from there on is the loop's own, as if it had been looping
+  // all along.  The ramp is 2, 3, 4 or 5 fifths of `ramp`: the shortest whose
+  // raised cosine takes no step larger than the signals' own.
   LoopProgram ChangeSignal(std::int64_t at, LoopSamples loop, std::size_t ramp) const;
-  // The same signal with other samples (a new frequency): a crossfade over
-  // `ramp` samples at the loop place heard at `at`, then the new samples from
-  // that place on.  A loop of another length is a change of signal.
+  // The same signal with other samples (a new frequency): a crossfade over at
+  // most `ramp` samples (chosen as for a new signal) at the loop place heard
+  // at `at`, then the new samples from that place on.  A loop of another
+  // length is a change of signal.
   LoopProgram ChangeInPlace(std::int64_t at, LoopSamples loop, std::size_t ramp) const;
   // Fade out over `ramp` samples at `at`, then silence.
   LoopProgram FadeOut(std::int64_t at, std::size_t ramp) const;
@@ -72,6 +78,15 @@ private:
   // Keeps the ramp's steps, from what `old` played just before it to `after`
   // just after it, within the signals' own largest step.
   void SmoothLead(const LoopProgram& old, std::span<const std::int16_t> oldSamples, std::int16_t after);
+  // Sample k of a ramp n long of the signal that fades in.
+  using Incoming = std::function<std::int16_t(std::size_t k, std::size_t n)>;
+  // The lead from `old` as heard from start_ into `incoming`, over the
+  // shortest ramp whose steps, up to `after(n)` just after it, stay within
+  // the signals' own; at `longest`, pulled back where they would not.
+  // Returns the ramp's length.
+  std::size_t ShortestLead(const LoopProgram& old, std::size_t longest, const Incoming& incoming,
+                           const std::function<std::int16_t(std::size_t n)>& after);
+  void FillLead(std::span<const std::int16_t> old, const Incoming& incoming, std::size_t n);
 
   std::int64_t start_;
   std::shared_ptr<const LoopProgram> before_;  // what plays before start_

@@ -73,18 +73,20 @@ TEST_P(SignalChange, RampsIntoTheNewLoopFromItsFirstSample) {
                                 1000L + static_cast<std::int64_t>(oldLoop->size()) - 1}) {
     SCOPED_TRACE("change at old loop index " + std::to_string(at - 1000));
     const LoopProgram next = old.ChangeSignal(at, newLoop, ramp);
+    const auto used = static_cast<std::size_t>(next.SteadyFrom() - at);
+    EXPECT_GE(used, ramp * 2 / 5);
+    EXPECT_LE(used, ramp);
     const std::size_t window = kRate / 100;
     const std::vector<std::int16_t> heard = [&] {
       std::vector<std::int16_t> before = Render(old, at - static_cast<std::int64_t>(window), window);
-      const std::vector<std::int16_t> after = Render(next, at, ramp + newLoop->size() + window);
+      const std::vector<std::int16_t> after = Render(next, at, used + newLoop->size() + window);
       before.insert(before.end(), after.begin(), after.end());
       return before;
     }();
     EXPECT_LE(LargestStep(heard), ownStep);
-    EXPECT_LE(LongestZeroRun(std::span(heard).subspan(window - 1, ramp + 2)), std::max(ownZeros, kZeroCrossing));
-    EXPECT_EQ(std::vector(heard.begin() + static_cast<std::ptrdiff_t>(window + ramp), heard.end()),
+    EXPECT_LE(LongestZeroRun(std::span(heard).subspan(window - 1, used + 2)), std::max(ownZeros, kZeroCrossing));
+    EXPECT_EQ(std::vector(heard.begin() + static_cast<std::ptrdiff_t>(window + used), heard.end()),
               Looped(*newLoop, 0, newLoop->size() + window));
-    EXPECT_EQ(next.SteadyFrom(), at + static_cast<std::int64_t>(ramp));
   }
 }
 
@@ -130,12 +132,15 @@ TEST_P(FrequencyChange, CrossfadesAtThePlaceHeardAndGoesOnBitExact) {
     SCOPED_TRACE("change at loop index " + std::to_string(place));
     const auto at = static_cast<std::int64_t>(oldLoop->size() + place);
     const LoopProgram next = old.ChangeInPlace(at, newLoop, ramp);
+    const auto used = static_cast<std::size_t>(next.SteadyFrom() - at);
+    EXPECT_GE(used, ramp * 2 / 5);
+    EXPECT_LE(used, ramp);
     std::vector<std::int16_t> heard = Render(old, at - 100, 100);
-    const std::vector<std::int16_t> after = Render(next, at, ramp + 1000);
+    const std::vector<std::int16_t> after = Render(next, at, used + 1000);
     heard.insert(heard.end(), after.begin(), after.end());
     EXPECT_LE(LargestStep(heard), ownStep);
-    EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()),
-              Looped(*newLoop, (place + ramp) % newLoop->size(), 1000));
+    EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(used), after.end()),
+              Looped(*newLoop, (place + used) % newLoop->size(), 1000));
     EXPECT_EQ(next.LoopOffsetAt(at), place);
   }
 }
@@ -148,6 +153,49 @@ INSTANTIATE_TEST_SUITE_P(Steps, FrequencyChange,
                            return std::to_string(c.param.from) + "To" + std::to_string(c.param.to) + "At" +
                                   std::to_string(c.param.rate);
                          });
+
+// A ramp is no longer than the signals need: noise and squares change over
+// 2 ms, while a slow tone keeps the whole 5 ms, and a short ramp is a plain
+// raised cosine.
+struct RampCase {
+  std::string name;
+  synth::Signal from, to;
+  std::int64_t at;       // the old loop's index
+  std::size_t expected;  // samples at 48000 Hz
+};
+
+class ShortestRamp : public testing::TestWithParam<RampCase> {};
+
+TEST_P(ShortestRamp, IsTheShortestTheSignalsAllow) {
+  const LoopSamples oldLoop = Loop(GetParam().from);
+  const LoopSamples newLoop = Loop(GetParam().to);
+  const LoopProgram old = LoopProgram::Start(oldLoop, 0);
+  const std::int64_t at = GetParam().at;
+  const LoopProgram next = old.ChangeSignal(at, newLoop, RampLength(kRate));
+  const auto used = static_cast<std::size_t>(next.SteadyFrom() - at);
+  EXPECT_EQ(used, GetParam().expected);
+  if (used == RampLength(kRate)) return;
+  const std::vector<std::int16_t> heard = Render(next, at, used);
+  const std::vector<std::int16_t> oldHeard = Render(old, at, used);
+  for (std::size_t k = 0; k < used; ++k) {
+    const double tail = (*newLoop)[newLoop->size() - used + k];
+    const double fall = RampFall(k, used);
+    ASSERT_EQ(heard[k], std::lround(oldHeard[k] * fall + tail * (1.0 - fall))) << "at ramp sample " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ShortestRamp,
+                         testing::Values(RampCase{"WhiteToPinkNoise", kWhite, kPink, 1234, 96},
+                                         RampCase{"SineToWhiteNoise", kSine1000, kWhite, 12, 96},
+                                         RampCase{"SquareStep", synth::SquareSignal{100, 100},
+                                                  synth::SquareSignal{101, 101}, 30011, 96},
+                                         // At the old tone's peak, the new one near zero.
+                                         RampCase{"SlowSineToSlowSine", synth::SineSignal{50},
+                                                  synth::SineSignal{70}, 240, 240},
+                                         // Both slow tones near zero: nothing moves fast.
+                                         RampCase{"SlowSinesBothNearZero", synth::SineSignal{50},
+                                                  synth::SineSignal{70}, 0, 96}),
+                         [](const auto& c) { return c.param.name; });
 
 TEST(LoopProgram, FadeOutEndsInSilenceWithoutAStep) {
   const LoopSamples loop = Loop(kSine1000);
@@ -189,11 +237,12 @@ TEST(LoopProgram, StartAfterAFadeOutIsPlainOnceItIsSilent) {
   EXPECT_EQ(restarted.SteadyFrom(), silentAt);
   EXPECT_EQ(Render(restarted, silentAt, 400), Looped(*loop, 0, 400));
   const LoopProgram early = stopped.ChangeSignal(60, loop, ramp);
+  const auto used = static_cast<std::size_t>(early.SteadyFrom() - 60);
   std::vector<std::int16_t> heard = Render(stopped, 0, 60);
-  const std::vector<std::int16_t> after = Render(early, 60, ramp + 400);
+  const std::vector<std::int16_t> after = Render(early, 60, used + 400);
   heard.insert(heard.end(), after.begin(), after.end());
   EXPECT_LE(LargestStep(heard), LargestLoopStep(*loop));
-  EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()), Looped(*loop, 0, 400));
+  EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(used), after.end()), Looped(*loop, 0, 400));
 }
 
 // A second change before the first ramp is over ramps from what is heard
@@ -204,12 +253,14 @@ TEST(LoopProgram, AChangeDuringARampStartsFromTheRampItself) {
   const LoopSamples square = Loop(synth::SquareSignal{100, 100});
   const std::size_t ramp = RampLength(kRate);
   const LoopProgram first = LoopProgram::Start(sine, 0).ChangeSignal(100, white, ramp);
-  const LoopProgram second = first.ChangeSignal(200, square, ramp);
-  std::vector<std::int16_t> heard = Render(first, 0, 200);
-  const std::vector<std::int16_t> after = Render(second, 200, ramp + 400);
+  ASSERT_GT(first.SteadyFrom(), 150);
+  const LoopProgram second = first.ChangeSignal(150, square, ramp);
+  const auto used = static_cast<std::size_t>(second.SteadyFrom() - 150);
+  std::vector<std::int16_t> heard = Render(first, 0, 150);
+  const std::vector<std::int16_t> after = Render(second, 150, used + 400);
   heard.insert(heard.end(), after.begin(), after.end());
   EXPECT_LE(LargestStep(heard), std::max(LargestLoopStep(*white), LargestLoopStep(*square)));
-  EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()), Looped(*square, 0, 400));
+  EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(used), after.end()), Looped(*square, 0, 400));
 }
 
 // The server's read position may be behind a change not yet heard: the next
