@@ -9,10 +9,10 @@ std::uint64_t ChangeLead::After(std::uint64_t sinkUsec, std::uint64_t ageUsec) {
   Observe(sinkUsec);
   const std::uint64_t landed = ageUsec + kWay;  // from the answer to the rewrite there
   if (sinkUsec > landed) return kSlack;
-  if (block_ == 0) return kCycle;
-  const std::uint64_t block = std::max(block_, asked_ ? asked_ : kLeastBlock);
   // The sink takes its next block when what it holds has played, and one
-  // block more every block after that, until the rewrite is there.
+  // block more every block after that, until the rewrite is there.  PipeWire's
+  // graph may take its next quantum at once.
+  const std::uint64_t block = block_ == 0 ? kCycle : std::max(block_, asked_ ? asked_ : kLeastBlock);
   const std::uint64_t blocksTaken = (landed - sinkUsec) / block + 1;
   return blocksTaken * block + kSlack;
 }

@@ -15,10 +15,12 @@
 // stream asks for, so a small one keeps changes quick.
 //
 // PipeWire's pulse server reports no sink latency; its graph takes one
-// quantum a cycle (256 samples at 48000 Hz on the test server).  A change
-// just over a cycle past the read position is read by the second cycle from
-// the answer, which leaves the rewrite a whole cycle to land; a longer lead
-// leaves it no more time unless it clears another whole cycle.
+// quantum a cycle (256 samples, 5.3 ms at 48000 Hz and 5.8 at 44100, on the
+// test server and for a stream that asks for this player's latency).  A
+// change just over a cycle past the read position is read by the second cycle
+// from the answer, which leaves the rewrite a whole cycle to land; an answer
+// that has grown old on a busy machine has seen more cycles pass, and the
+// change clears them too.
 #include <cstdint>
 
 class ChangeLead {
@@ -38,8 +40,8 @@ public:
     asked_ = askedUsec;
   }
 
-  // Without a sink latency: a cycle of PipeWire's graph and some slack.
-  static constexpr std::uint64_t kCycle = 6'000;
+  // Without a sink latency: a cycle of PipeWire's graph, at most.
+  static constexpr std::uint64_t kCycle = 5'800;
   // Past a block not yet seen whole, when the stream asked for none: no
   // less than this.
   static constexpr std::uint64_t kLeastBlock = 10'000;

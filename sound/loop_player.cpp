@@ -193,7 +193,8 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   void ArmStreamRetry();
   Shape WishedShape() const { return {wish->format.sampleRate, channels}; }
   void Ask(Change change);
-  void ApplyChange(std::int64_t at);
+  LoopProgram ChangedProgram(Change change, std::int64_t at) const;
+  void ApplyChange(std::int64_t at, LoopProgram changed);
   void Retire();
   void Write(pa_stream* s, std::int64_t from, std::size_t bytes);
   void RequestRewrite();
@@ -425,14 +426,25 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
   pa_usec_t fadePlayedAfter = 0;  // from the answer on
   if (pending) {
     const std::int64_t read = from;
-    const pa_usec_t age = timing->transport_usec + pa_timeval_age(&timing->timestamp);
-    const pa_usec_t after = changeLead.After(timing->sink_usec, age);
+    const auto age = [&] { return timing->transport_usec + pa_timeval_age(&timing->timestamp); };
+    pa_usec_t after = changeLead.After(timing->sink_usec, age());
+    LoopProgram changed;
+    // Working out the change takes a while, and a busy machine may stop this
+    // thread in the middle: if the answer has grown so old meanwhile that the
+    // sink may take the change's start before the rewrite lands, the change
+    // moves past what the sink takes first.
+    for (int tries = 0;; ++tries) {
+      // After an underrun nothing is queued: the change starts with the next write.
+      const auto lead = static_cast<std::int64_t>(pa_usec_to_bytes(after, pa_stream_get_sample_spec(s)));
+      from = std::min(read + lead, writeIndex);
+      changed = ChangedProgram(*pending, from / static_cast<std::int64_t>(frameSize));
+      const pa_usec_t later = changeLead.After(timing->sink_usec, age());
+      if (later <= after || tries == 2) break;
+      after = later;
+    }
     // The device plays the fade after what it already holds.
     fadePlayedAfter = timing->sink_usec + after + kRamp;
-    // After an underrun nothing is queued: the change starts with the next write.
-    const auto lead = static_cast<std::int64_t>(pa_usec_to_bytes(after, pa_stream_get_sample_spec(s)));
-    from = std::min(from + lead, writeIndex);
-    ApplyChange(from / static_cast<std::int64_t>(frameSize));
+    ApplyChange(from / static_cast<std::int64_t>(frameSize), std::move(changed));
     program = program.Pruned(read / static_cast<std::int64_t>(frameSize));
   }
   if (from < writeIndex) Write(s, from, static_cast<std::size_t>(writeIndex - from));
@@ -468,34 +480,29 @@ void LoopPlayer::Impl::Ask(Change change) {
   RequestRewrite();
 }
 
-// Runs on the answer with the read position, `at` in frames.
-void LoopPlayer::Impl::ApplyChange(std::int64_t at) {
+// What plays from `at` on (in frames) once the change is made there.
+LoopProgram LoopPlayer::Impl::ChangedProgram(Change change, std::int64_t at) const {
+  const std::size_t ramp = RampLength(shape.sampleRate);
+  if (change == Change::InPlace && wish) return program.ChangeInPlace(at, wish->loop, ramp);
+  if (change == Change::NewSignal && wish) return program.ChangeSignal(at, wish->loop, ramp);
+  return program.FadeOut(at, ramp);
+}
+
+// Runs on the answer with the read position, `at` in frames: `changed` is
+// what plays from there on.
+void LoopPlayer::Impl::ApplyChange(std::int64_t at, LoopProgram changed) {
   const Change change = *pending;
   pending.reset();
-  const std::size_t ramp = RampLength(shape.sampleRate);
-  switch (change) {
-    case Change::InPlace:
-      program = wish ? program.ChangeInPlace(at, wish->loop, ramp) : program.FadeOut(at, ramp);
-      break;
-    case Change::NewSignal:
-      program = wish ? program.ChangeSignal(at, wish->loop, ramp) : program.FadeOut(at, ramp);
-      break;
-    case Change::Silence:
-      program = program.FadeOut(at, ramp);
-      break;
-    case Change::Handover:
-    case Change::End:
-      if (change == Change::Handover && resumePlace)
-        resumeAt = program.LoopOffsetAt(at + static_cast<std::int64_t>(ramp));
-      resumePlace = false;
-      program = program.FadeOut(at, ramp);
-      // What it does from now on is no longer the loop's fate.
-      outputProbe.StreamDropped(stream.get(), change == Change::Handover);
-      pa_stream_set_state_callback(stream.get(), nullptr, nullptr);
-      retiring = std::move(stream);
-      DropStream();
-      break;
-  }
+  if (change == Change::Handover && resumePlace)
+    resumeAt = program.LoopOffsetAt(at + static_cast<std::int64_t>(RampLength(shape.sampleRate)));
+  program = std::move(changed);
+  if (change != Change::Handover && change != Change::End) return;
+  resumePlace = false;
+  // What it does from now on is no longer the loop's fate.
+  outputProbe.StreamDropped(stream.get(), change == Change::Handover);
+  pa_stream_set_state_callback(stream.get(), nullptr, nullptr);
+  retiring = std::move(stream);
+  DropStream();
 }
 
 void LoopPlayer::Impl::Retire() { retiring.reset(); }

@@ -39,8 +39,11 @@ constexpr std::uint64_t kLeastBlock = ChangeLead::kLeastBlock;
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChangeLeadCase,
     testing::Values(
-        // PipeWire's pulse server reports no sink latency: just over a cycle.
-        LeadCase{"NoSinkLatency", 5000, {{0, 200, kCycle}, {0, 5000, kCycle}}},
+        // PipeWire's pulse server reports no sink latency: just over a cycle,
+        // and over as many more as passed while the answer grew old.
+        LeadCase{"NoSinkLatency",
+                 5000,
+                 {{0, 200, kCycle + kSlack}, {0, 3000, 2 * kCycle + kSlack}, {0, 9000, 3 * kCycle + kSlack}}},
         // Most of a block still to play: the sink reads nothing before the
         // rewrite lands, so the change starts at the read position.
         LeadCase{"BlockStillPlaying", 10000, {{8000, 300, kSlack}, {3400, 300, kSlack}}},
@@ -73,7 +76,7 @@ TEST(ChangeLead, LearnsTheBlockFromEveryAnswerAndAgainForANewStream) {
   lead.Reset(5000);
   EXPECT_EQ(lead.After(100, 300), 5000 + kSlack);
   lead.Reset(5000);
-  EXPECT_EQ(lead.After(0, 300), kCycle);
+  EXPECT_EQ(lead.After(0, 300), kCycle + kSlack);
 }
 
 }  // namespace
