@@ -45,8 +45,12 @@ public:
   // Past a block not yet seen whole, when the stream asked for none: no
   // less than this.
   static constexpr std::uint64_t kLeastBlock = 10'000;
-  // What the rewrite needs beyond the answer's age to reach the server's
-  // reading thread, even on a busy machine.
+  // What the rewrite needs beyond the answer's age (measured once its
+  // samples are worked out) to reach the server's reading thread: writing it
+  // and the server's handling, with room for a short wait for a CPU.  A
+  // machine that stops the player's thread for longer just then has the
+  // change heard with its ramp cut; a longer way would make every change
+  // later.
   static constexpr std::uint64_t kWay = 3'000;
   // Past the read position, or past the block: a frame or two of slack.
   static constexpr std::uint64_t kSlack = 500;
