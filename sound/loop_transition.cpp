@@ -128,11 +128,15 @@ std::int16_t LoopProgram::SampleAt(std::int64_t at) const {
   return sample;
 }
 
+int LoopProgram::StepBound(const LoopProgram& old, std::int16_t before,
+                           std::span<const std::int16_t> oldSamples) const {
+  return std::max({old.ownStep_, ownStep_, LargestStepIn(before, oldSamples)});
+}
+
 void LoopProgram::SmoothLead(const LoopProgram& old, std::span<const std::int16_t> oldSamples,
                              std::int16_t after) {
   const std::int16_t before = old.SampleAt(start_ - 1);
-  const int bound = std::max({old.ownStep_, ownStep_, LargestStepIn(before, oldSamples)});
-  KeepStepsWithin(lead_, before, after, bound);
+  KeepStepsWithin(lead_, before, after, StepBound(old, before, oldSamples));
 }
 
 std::size_t LoopProgram::ShortestLead(const LoopProgram& old, std::size_t longest, const Incoming& incoming,
@@ -143,9 +147,10 @@ std::size_t LoopProgram::ShortestLead(const LoopProgram& old, std::size_t longes
   for (std::size_t fifths = 2; fifths < 5; ++fifths) {
     const std::size_t n = longest * fifths / 5;
     const std::span<const std::int16_t> oldPart = std::span(heard).first(n);
-    const int bound = std::max({old.ownStep_, ownStep_, LargestStepIn(before, oldPart)});
     FillLead(oldPart, incoming, n);
-    if (n > 0 && std::max(LargestStepIn(before, lead_), std::abs(after(n) - lead_.back())) <= bound) return n;
+    if (n > 0 && std::max(LargestStepIn(before, lead_), std::abs(after(n) - lead_.back())) <=
+                     StepBound(old, before, oldPart))
+      return n;
   }
   FillLead(heard, incoming, longest);
   SmoothLead(old, heard, after(longest));
@@ -191,10 +196,9 @@ LoopProgram LoopProgram::ChangeInPlace(std::int64_t at, LoopSamples loop, std::s
 LoopProgram LoopProgram::FadeOut(std::int64_t at, std::size_t ramp) const {
   LoopProgram p = Changed(at);
   if (SilentFrom(at)) return p;
-  p.lead_.resize(ramp);
-  Render(at, p.lead_);
-  const std::vector<std::int16_t> old = p.lead_;
-  for (std::size_t k = 0; k < ramp; ++k) p.lead_[k] = Mix(p.lead_[k], RampFall(k, ramp), 0.0);
+  std::vector<std::int16_t> old(ramp);
+  Render(at, old);
+  p.FillLead(old, [](std::size_t, std::size_t) { return std::int16_t{0}; }, ramp);
   p.SmoothLead(*this, old, 0);
   return p;
 }

@@ -75,6 +75,9 @@ private:
   LoopProgram Changed(std::int64_t at) const;
   void SetLoop(LoopSamples loop);
   std::int16_t SampleAt(std::int64_t at) const;
+  // The largest step a ramp from `old` may take: the signals' own, or
+  // what `old` itself takes from `before` through `oldSamples` (a ramp).
+  int StepBound(const LoopProgram& old, std::int16_t before, std::span<const std::int16_t> oldSamples) const;
   // Keeps the ramp's steps, from what `old` played just before it to `after`
   // just after it, within the signals' own largest step.
   void SmoothLead(const LoopProgram& old, std::span<const std::int16_t> oldSamples, std::int16_t after);
