@@ -46,8 +46,10 @@ TEST_F(InfoPlaybackTest, TheLoopGoesOnUnbrokenWhileEachWindowOpensAndCloses) {
     EXPECT_EQ(found->start, from) << item->text().toStdString();
     // Along the loop's own timeline: the server's own short gaps, after which
     // the loop goes on in time, are not the player's; a late resume is.
-    EXPECT_EQ(found->start + TimelineRun(recording, found->start, noise, found->phase), recording.size())
-        << item->text().toStdString() << ": the noise broke off";
+    const std::size_t run = TimelineRun(recording, found->start, noise, found->phase);
+    EXPECT_EQ(found->start + run, recording.size())
+        << item->text().toStdString() << ": the noise broke off "
+        << DescribeBreak(recording, noise, found->start + run, (found->phase + run) % noise.size());
   }
   EXPECT_TRUE(form->isLooping());
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,41 @@ TEST(LoopFigures, CountTheWrapOfTheLoop) {
   EXPECT_EQ(LongestZeroRun(loop), 2u);
   EXPECT_EQ(LongestLoopZeroRun(loop), 3u);
 }
+
+}  // namespace
+
+namespace {
+
+// A break in a steady loop, as the failure messages of the sound tests tell
+// it: 2000 samples of the loop from phase 0, then what the case puts there.
+struct Break {
+  std::string name;
+  std::size_t silence;   // zeros after the loop
+  std::size_t resumeAt;  // the loop's phase after them; none: silence to the end
+  std::string told;      // what the message must say
+};
+
+class BreakDescription : public testing::TestWithParam<Break> {};
+
+TEST_P(BreakDescription, TellsAServerGapFromALateResumeAndAStreamThatWent) {
+  const Break& c = GetParam();
+  const std::vector<std::int16_t> loop = DistinctPattern(1000, 7);
+  std::vector<std::int16_t> recording;
+  for (std::size_t i = 0; i < 2000; ++i) recording.push_back(loop[i % loop.size()]);
+  recording.resize(recording.size() + c.silence, 0);
+  if (c.resumeAt != SIZE_MAX)
+    for (std::size_t i = 0; i < 1500; ++i) recording.push_back(loop[(c.resumeAt + i) % loop.size()]);
+  const std::size_t run = MatchingRun(recording, 0, loop, 0);
+  EXPECT_EQ(run, 2000u);
+  EXPECT_NE(DescribeBreak(recording, loop, run, run % loop.size()).find(c.told), std::string::npos)
+      << DescribeBreak(recording, loop, run, run % loop.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, BreakDescription,
+    testing::Values(Break{"InTime", 300, 300, "300 samples of silence, then the loop again at sample 2300, 0 samples behind"},
+                    Break{"Late", 300, 0, "the loop again at sample 2300, 300 samples behind"},
+                    Break{"Gone", 500, SIZE_MAX, "at sample 2000 of 2500: silence to the end"}),
+    [](const auto& p) { return p.param.name; });
 
 }  // namespace

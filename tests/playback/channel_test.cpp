@@ -92,7 +92,9 @@ TEST_P(ChannelChoice, CarriesTheLoopOnTheChosenChannelsOnly) {
       const auto found = LoopFinder(loop).Find(*channel, 0);
       ASSERT_TRUE(found) << name << " does not carry the loop";
       EXPECT_EQ(found->start, 0u) << name;
-      EXPECT_EQ(TimelineRun(*channel, 0, loop, found->phase), channel->size()) << name << ": the loop, whole";
+      const std::size_t run = TimelineRun(*channel, 0, loop, found->phase);
+      EXPECT_EQ(run, channel->size()) << name << ": the loop, whole; "
+                                      << DescribeBreak(*channel, loop, run, (found->phase + run) % loop.size());
     } else {
       EXPECT_TRUE(AllZero(*channel)) << name << " is not silent";
     }

@@ -81,8 +81,10 @@ std::optional<LoopFound> HeardLoop(const LoopFinder& finder, const std::vector<s
     return std::nullopt;
   }
   found->length = TimelineRun(recording, found->start, finder.Loop(), found->phase);
-  if (FirstSilence(recording, found->start + found->length) < recording.size())
-    ADD_FAILURE() << "the loop broke off into silence";
+  const std::size_t end = found->start + found->length;
+  if (FirstSilence(recording, end) < recording.size())
+    ADD_FAILURE() << "the loop broke off into silence "
+                  << DescribeBreak(recording, finder.Loop(), end, (found->phase + found->length) % kLoopSamples);
   return found;
 }
 
@@ -345,8 +347,10 @@ TEST_F(PlayerTest, StallsOfThePlayersThreadAreNotHeardOnceLearned) {
   ASSERT_TRUE(found);
   // Along the loop's own timeline: the server's own short gaps, after which
   // the loop goes on in time, are not the player's; a late resume is.
-  EXPECT_EQ(found->start + TimelineRun(recording, found->start, loopA_, found->phase), recording.size())
-      << "the loop broke off; stalls of " << stall.count() << " ms, the server reported " << player.Underflows()
+  const std::size_t run = TimelineRun(recording, found->start, loopA_, found->phase);
+  EXPECT_EQ(found->start + run, recording.size())
+      << "the loop broke off "
+      << DescribeBreak(recording, loopA_, found->start + run, (found->phase + run) % kLoopSamples) << "; stalls of " << stall.count() << " ms, the server reported " << player.Underflows()
       << " underflows and the queue is " << player.TargetBuffer().count() << " ms";
 }
 
@@ -377,7 +381,9 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
   const auto recording = recorder_->Samples();
   const auto found = findA_.Find(recording, from);
   ASSERT_TRUE(found) << "the loop is not heard again";
-  EXPECT_EQ(found->start + TimelineRun(recording, found->start, loopA_, found->phase), recording.size());
+  const std::size_t run = TimelineRun(recording, found->start, loopA_, found->phase);
+  EXPECT_EQ(found->start + run, recording.size())
+      << DescribeBreak(recording, loopA_, found->start + run, (found->phase + run) % kLoopSamples);
 }
 
 // The player goes while the server keeps reporting to it: changes of the

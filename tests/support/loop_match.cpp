@@ -74,3 +74,19 @@ std::optional<LoopFound> LoopFinder::Find(std::span<const std::int16_t> recordin
   }
   return std::nullopt;
 }
+
+std::string DescribeBreak(std::span<const std::int16_t> recording, std::span<const std::int16_t> loop,
+                          std::size_t end, std::size_t phaseAtEnd) {
+  if (end >= recording.size()) return "no break";
+  std::string text = "at sample " + std::to_string(end) + " of " + std::to_string(recording.size()) + ": ";
+  const std::size_t sound = FirstSound(recording, end);
+  if (sound == recording.size()) return text + "silence to the end";
+  if (sound > end) text += std::to_string(sound - end) + " samples of silence, then ";
+  const auto again = LoopFinder(loop).Find(recording, sound);
+  if (!again) return text + "something other than the loop to the end";
+  if (again->start > sound) text += std::to_string(again->start - sound) + " samples of something else, then ";
+  const std::size_t onTime = (phaseAtEnd + (again->start - end)) % loop.size();
+  const std::size_t behind = (onTime + loop.size() - again->phase) % loop.size();
+  return text + "the loop again at sample " + std::to_string(again->start) + ", " + std::to_string(behind) +
+         " samples behind its timeline (of a " + std::to_string(loop.size()) + "-sample loop)";
+}

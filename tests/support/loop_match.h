@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,3 +55,11 @@ private:
   std::span<const std::int16_t> loop_;
   std::vector<std::pair<std::int16_t, std::size_t>> phasesByValue_;  // sorted
 };
+
+// What the recording holds where a loop stops following its own timeline at
+// `end` (which would play `phaseAtEnd` next): how long a silence, and whether
+// the loop comes back and how far behind its timeline.  A server that missed
+// cycles resumes in time; a player that ran dry resumes late; a stream that
+// went stays silent.  For failure messages.
+std::string DescribeBreak(std::span<const std::int16_t> recording, std::span<const std::int16_t> loop,
+                          std::size_t end, std::size_t phaseAtEnd);

@@ -218,9 +218,10 @@ TEST_F(OutputWindowAndLoop, OpeningAndClosingTheWindowLeavesTheLoopUnbroken) {
   const auto recording = recorder->Samples();
   const auto found = LoopFinder(noise).Find(recording, from);
   ASSERT_TRUE(found) << "white noise not heard";
-  EXPECT_EQ(found->start + TimelineRun(recording, found->start, noise, found->phase), recording.size())
-      << "the loop broke off before the end of the recording (" << recording.size()
-      << " samples); the server reported " << player.Underflows() << " underflows";
+  const std::size_t run = TimelineRun(recording, found->start, noise, found->phase);
+  EXPECT_EQ(found->start + run, recording.size())
+      << "the loop broke off " << DescribeBreak(recording, noise, found->start + run, (found->phase + run) % noise.size())
+      << "; the server reported " << player.Underflows() << " underflows";
   EXPECT_TRUE(form->isLooping());
 }
 

@@ -132,8 +132,10 @@ TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
   // its end may equal them.
   EXPECT_LT((found->phase + RampLength(kRate)) % noise.size(), kRate / 10 + RampLength(kRate))
       << "restarted from the start of the noise loop";
-  EXPECT_EQ(found->start + TimelineRun(recording, found->start, noise, found->phase), recording.size())
-      << "the noise loop plays on unbroken to the end of the recording";
+  const std::size_t run = TimelineRun(recording, found->start, noise, found->phase);
+  EXPECT_EQ(found->start + run, recording.size())
+      << "the noise loop plays on unbroken to the end of the recording; it broke off "
+      << DescribeBreak(recording, noise, found->start + run, (found->phase + run) % noise.size());
 }
 
 TEST_F(WindowPlaybackTest, ASliderMoveWhileLoopingIsHeardInTheSameStream) {
@@ -197,7 +199,8 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
   const bool fromTheStart = (last->phase + RampLength(kRate)) % noise.size() < kRate / 20 + RampLength(kRate);
   EXPECT_TRUE(fromTheStart && last->start + last->length == recording.size())
       << "a later start plays again: noise at phase " << last->phase << " from " << last->start
-      << " for " << last->length << " of " << recording.size();
+      << " for " << last->length << " of " << recording.size() << ", "
+      << DescribeBreak(recording, noise, last->start + last->length, (last->phase + last->length) % noise.size());
 }
 
 TEST(WindowWithoutServer, PlaysNothingAndNeverHangs) {

@@ -87,7 +87,8 @@ TEST_P(RatePlayback, TheSinkOfTheSameRateHearsTheImageUnchanged) {
   // The server's own short gaps aside (tests/support/loop_match.h).
   const std::size_t length = TimelineRun(samples, found->start, loop, found->phase);
   EXPECT_GE(length, std::size_t(r.rate) / 2)
-      << "half a second of the loop, sample for sample, at " << r.rate << " Hz; it broke off after " << length;
+      << "half a second of the loop, sample for sample, at " << r.rate << " Hz; it broke off after " << length << ", "
+      << DescribeBreak(samples, loop, found->start + length, (found->phase + length) % loop.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRate, RatePlayback,
