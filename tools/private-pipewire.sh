@@ -31,11 +31,18 @@ context.properties = {
     default.clock.allowed-rates = [ 44100 48000 96000 ]
 }
 CONF
+  # KVINTALA_PIPEWIRE_NO_REALTIME=1 withholds the right to realtime priority,
+  # as a container without CAP_SYS_NICE does: the graph's threads then wait
+  # their turn like any other, and miss a cycle now and then under load.
+  local without_realtime=()
+  if [[ ${KVINTALA_PIPEWIRE_NO_REALTIME:-} == 1 ]]; then
+    without_realtime=(setpriv --bounding-set=-sys_nice --inh-caps=-sys_nice)
+  fi
   # WirePlumber needs a session bus and quits without one: the three run
   # inside a private one, each writing its PID for stop.
   XDG_RUNTIME_DIR="$dir" HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state" \
     XDG_DATA_HOME="$dir/data" PULSE_SERVER= DISPLAY= \
-    dbus-run-session -- bash -c '
+    "${without_realtime[@]}" dbus-run-session -- bash -c '
       pipewire & echo $! >"$0/pipewire.pid"; sleep 0.3
       wireplumber & echo $! >"$0/wireplumber.pid"
       pipewire-pulse & echo $! >"$0/pipewire-pulse.pid"
