@@ -44,9 +44,10 @@ TEST_F(InfoPlaybackTest, TheLoopGoesOnUnbrokenWhileEachWindowOpensAndCloses) {
     const auto found = findNoise.Find(recording, from);
     ASSERT_TRUE(found) << item->text().toStdString() << ": no noise heard";
     EXPECT_EQ(found->start, from) << item->text().toStdString();
-    // Along the loop's own timeline: the server's own short gaps, after which
-    // the loop goes on in time, are not the player's; a late resume is.
-    const std::size_t run = TimelineRun(recording, found->start, noise, found->phase);
+    // Along the loop's own timeline: the server's own short gaps are not the
+    // player's (tests/support/loop_match.h).
+    const std::size_t run =
+        TimelineRun(recording, found->start, noise, found->phase, ServerResume(player.Underflows() > 0));
     EXPECT_EQ(found->start + run, recording.size())
         << item->text().toStdString() << ": the noise broke off "
         << DescribeBreak(recording, noise, found->start + run, (found->phase + run) % noise.size());

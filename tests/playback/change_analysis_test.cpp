@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/environment_override.h"
 #include "tests/support/loop_match.h"
 
 namespace {
@@ -87,6 +88,8 @@ struct Break {
   std::size_t silence;   // zeros after the loop
   std::size_t resumeAt;  // the loop's phase after them; none: silence to the end
   std::string told;      // what the message must say
+  bool serverGap;        // short enough, and the loop right after it
+  bool acrossDelays;     // the run goes on over it where delays are allowed
 };
 
 class BreakDescription : public testing::TestWithParam<Break> {};
@@ -103,13 +106,40 @@ TEST_P(BreakDescription, TellsAServerGapFromALateResumeAndAStreamThatWent) {
   EXPECT_EQ(run, 2000u);
   EXPECT_NE(DescribeBreak(recording, loop, run, run % loop.size()).find(c.told), std::string::npos)
       << DescribeBreak(recording, loop, run, run % loop.size());
+  EXPECT_EQ(IsServerGap(recording, loop, run), c.serverGap);
+  EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::InTimeOrDelayed), c.acrossDelays ? recording.size() : run);
+  // In time is always the server's; late never is on a server at realtime priority.
+  const bool inTime = c.resumeAt == 300;
+  EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::InTime), inTime ? recording.size() : run);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Breaks, BreakDescription,
-    testing::Values(Break{"InTime", 300, 300, "300 samples of silence, then the loop again at sample 2300, 0 samples behind"},
-                    Break{"Late", 300, 0, "the loop again at sample 2300, 300 samples behind"},
-                    Break{"Gone", 500, SIZE_MAX, "at sample 2000 of 2500: silence to the end"}),
+    testing::Values(
+        Break{"InTime", 300, 300, "300 samples of silence, then the loop again at sample 2300, 0 samples behind", true,
+              true},
+        Break{"Late", 300, 0, "the loop again at sample 2300, 300 samples behind", true, true},
+        Break{"PartlyCaughtUp", 512, 256, "the loop again at sample 2512, 256 samples behind", true, true},
+        Break{"Skipped", 256, 512, "the loop again at sample 2256, 744 samples behind", true, false},
+        Break{"LongerThanACycleCanBe", 1500, 500, "1500 samples of silence", false, false},
+        Break{"Gone", 1500, SIZE_MAX, "at sample 2000 of 3500: silence to the end", false, false},
+        Break{"CutShort", 200, SIZE_MAX, "at sample 2000 of 2200: silence to the end", false, true}),
     [](const auto& p) { return p.param.name; });
+
+// A late resume clears the player only on a server said to run without
+// realtime priority, and only when the player's queue never ran dry.
+TEST(ServerResume, AllowsDelaysOnlyOnAServerWithoutRealtimeAndWithoutAnUnderflow) {
+  struct Case {
+    const char* withoutRealtime;
+    bool playerRanDry;
+    Resume expected;
+  };
+  for (const Case& c : {Case{"", false, Resume::InTime}, Case{"0", false, Resume::InTime},
+                        Case{"1", false, Resume::InTimeOrDelayed}, Case{"1", true, Resume::InTime}}) {
+    const EnvironmentOverride setting("KVINTALA_SERVER_WITHOUT_REALTIME", c.withoutRealtime);
+    EXPECT_EQ(ServerResume(c.playerRanDry), c.expected)
+        << "\"" << c.withoutRealtime << "\"" << (c.playerRanDry ? ", ran dry" : "");
+  }
+}
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_P(ChannelChoice, CarriesTheLoopOnTheChosenChannelsOnly) {
       const auto found = LoopFinder(loop).Find(*channel, 0);
       ASSERT_TRUE(found) << name << " does not carry the loop";
       EXPECT_EQ(found->start, 0u) << name;
-      const std::size_t run = TimelineRun(*channel, 0, loop, found->phase);
+      const std::size_t run = TimelineRun(*channel, 0, loop, found->phase, ServerResume(player.Underflows() > 0));
       EXPECT_EQ(run, channel->size()) << name << ": the loop, whole; "
                                       << DescribeBreak(*channel, loop, run, (found->phase + run) % loop.size());
     } else {
@@ -123,7 +123,8 @@ TEST_F(ChannelTest, SwitchingWhilePlayingKeepsTheLoopsPlace) {
 
   const auto left = LoopFinder(loop).Find(heard.left, 0);
   ASSERT_TRUE(left);
-  const std::size_t leftEnd = left->start + TimelineRun(heard.left, 0, loop, left->phase);
+  const Resume resume = ServerResume(player.Underflows() > 0);
+  const std::size_t leftEnd = left->start + TimelineRun(heard.left, 0, loop, left->phase, resume);
   const std::size_t leftSilent = FirstSound(heard.left, leftEnd + kRate / 200);
   EXPECT_EQ(leftSilent, heard.left.size()) << "the left channel is silent after its fade-out";
   const std::size_t rightStart = FirstSound(heard.right, 0);
@@ -134,7 +135,10 @@ TEST_F(ChannelTest, SwitchingWhilePlayingKeepsTheLoopsPlace) {
   EXPECT_LT(rightStart, leftEnd + kRate / 20) << "a gap of 50 ms or more";
   const auto right = LoopFinder(loop).Find(heard.right, rightStart);
   ASSERT_TRUE(right);
-  EXPECT_EQ(right->start + TimelineRun(heard.right, right->start, loop, right->phase), heard.right.size());
+  const std::size_t rightRun = TimelineRun(heard.right, right->start, loop, right->phase, resume);
+  EXPECT_EQ(right->start + rightRun, heard.right.size())
+      << "the right channel breaks off "
+      << DescribeBreak(heard.right, loop, right->start + rightRun, (right->phase + rightRun) % loop.size());
   // The place: where the left channel's fade ended, give or take the fade-in.
   const std::size_t leftPlace = (left->phase + leftEnd - left->start) % loop.size();
   const std::size_t distance = (right->phase + loop.size() - leftPlace) % loop.size();

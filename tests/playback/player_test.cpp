@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -74,13 +75,13 @@ void RewriteSamples(WaveImage& image, const std::vector<std::int16_t>& loop) {
 // outlast the machine's stalls, so a loop that breaks off into silence is a
 // failure, as is a loop that is not heard at all.
 std::optional<LoopFound> HeardLoop(const LoopFinder& finder, const std::vector<std::int16_t>& recording,
-                                   std::size_t from) {
+                                   std::size_t from, Resume resume) {
   auto found = finder.Find(recording, from);
   if (!found) {
     ADD_FAILURE() << "the loop is not in the recording";
     return std::nullopt;
   }
-  found->length = TimelineRun(recording, found->start, finder.Loop(), found->phase);
+  found->length = TimelineRun(recording, found->start, finder.Loop(), found->phase, resume);
   const std::size_t end = found->start + found->length;
   if (FirstSilence(recording, end) < recording.size())
     ADD_FAILURE() << "the loop broke off into silence "
@@ -88,11 +89,24 @@ std::optional<LoopFound> HeardLoop(const LoopFinder& finder, const std::vector<s
   return found;
 }
 
+// Whether the loop heard from `from` on breaks off in a gap of the server's
+// own (tests/support/loop_match.h); says so, for the log.
+bool ServerBrokeTheLoop(const LoopFinder& finder, const std::vector<std::int16_t>& recording, std::size_t from) {
+  const auto found = finder.Find(recording, from);
+  if (!found) return false;
+  const std::size_t end = found->start + TimelineRun(recording, found->start, finder.Loop(), found->phase);
+  if (!IsServerGap(recording, finder.Loop(), end)) return false;
+  std::fprintf(stderr, "the server left a gap (%s), once more\n",
+               DescribeBreak(recording, finder.Loop(), end, (found->phase + end - found->start) % kLoopSamples).c_str());
+  return true;
+}
+
 // The loop heard from `from` on is the new one, from its first sample to the
 // end of the recording: nothing of the old one, nothing past the data.
 std::optional<LoopFound> ExpectNewLoopToTheEnd(const LoopFinder& finder,
-                                               const std::vector<std::int16_t>& recording, std::size_t from) {
-  const auto found = HeardLoop(finder, recording, from);
+                                               const std::vector<std::int16_t>& recording, std::size_t from,
+                                               Resume resume) {
+  const auto found = HeardLoop(finder, recording, from, resume);
   if (!found) return found;
   // The ramp before the first sample fades the loop's last samples in, and
   // its end may equal them: the loop is heard from its first sample when
@@ -147,7 +161,7 @@ TEST_F(PlayerTest, LoopsTheDataFromItsFirstSampleWithoutGaps) {
   WaitForStream(player);
   Record(600ms);
 
-  if (const auto found = ExpectNewLoopToTheEnd(findA_, recorder_->Samples(), from)) {
+  if (const auto found = ExpectNewLoopToTheEnd(findA_, recorder_->Samples(), from, ServerResume(player.Underflows() > 0))) {
     EXPECT_GT(found->length, 4 * kLoopSamples);
   }
 }
@@ -165,13 +179,13 @@ TEST_F(PlayerTest, RewrittenSamplesAreHeardWithoutARestart) {
 
   EXPECT_TRUE(player.IsStreaming());
   const auto recording = recorder_->Samples();
-  const auto before = HeardLoop(findA_, recording, from);
+  const auto before = HeardLoop(findA_, recording, from, ServerResume(player.Underflows() > 0));
   ASSERT_TRUE(before);
   const std::size_t switchAt = before->start + before->length;
   EXPECT_LT(switchAt, recording.size()) << "the rewrite was not heard";
   // After a crossfade of at most 5 ms the new samples go on from the loop
   // index the old ones had reached.
-  const auto heard = FindChange(recording, from, loopA_, loopB_, false, kRate / 100);
+  const auto heard = FindChange(recording, from, loopA_, loopB_, false, kRate / 100, ServerResume(player.Underflows() > 0));
   ASSERT_TRUE(heard) << "the new samples were not heard";
   EXPECT_LE(heard->newStart - heard->oldEnd, RampLength(kRate));
   const std::size_t phase = (before->phase + before->length + heard->newStart - heard->oldEnd) % kLoopSamples;
@@ -190,7 +204,7 @@ TEST_F(PlayerTest, ANewStartReplacesTheLoopFromItsFirstSample) {
   const std::size_t replacedAt = recorder_->Count();
   player.PlayLoop(other);
   Record(500ms);
-  ExpectNewLoopToTheEnd(findB_, recorder_->Samples(), replacedAt);
+  ExpectNewLoopToTheEnd(findB_, recorder_->Samples(), replacedAt, ServerResume(player.Underflows() > 0));
 }
 
 TEST_F(PlayerTest, StopEndsTheSound) {
@@ -306,17 +320,34 @@ TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
   // Still wanted, so it plays again without being asked.
   StartRecording();
   EXPECT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
-  std::size_t from = recorder_->Count();
-  Record(400ms);
-  auto recording = recorder_->Samples();
-  if (const auto found = HeardLoop(findA_, recording, from)) {
-    EXPECT_EQ(found->start + found->length, recording.size());
+  // A server just started settles its graph for a while; without realtime
+  // priority it may miss a cycle then.  Such a gap, while the player's queue
+  // never ran dry, spoils a recording but says nothing of the player: the
+  // recording is made once more, twice at most.
+  for (int attempt = 0;; ++attempt) {
+    const int underflows = player.Underflows();
+    const std::size_t from = recorder_->Count();
+    Record(400ms);
+    const auto recording = recorder_->Samples();
+    if (attempt < 2 && player.Underflows() == underflows && ServerBrokeTheLoop(findA_, recording, from)) continue;
+    if (const auto found = HeardLoop(findA_, recording, from, ServerResume(player.Underflows() != underflows))) {
+      EXPECT_EQ(found->start + found->length, recording.size());
+    }
+    break;
   }
 
-  from = recorder_->Count();
-  player.PlayLoop(other);
-  Record(500ms);
-  ExpectNewLoopToTheEnd(findB_, recorder_->Samples(), from);
+  // The same for a new loop, which is the other image again at a second try.
+  for (int attempt = 0;; ++attempt) {
+    const int underflows = player.Underflows();
+    const LoopFinder& find = attempt % 2 == 0 ? findB_ : findA_;
+    const std::size_t from = recorder_->Count();
+    player.PlayLoop(attempt % 2 == 0 ? other : image_);
+    Record(500ms);
+    const auto recording = recorder_->Samples();
+    if (attempt < 2 && player.Underflows() == underflows && ServerBrokeTheLoop(find, recording, from)) continue;
+    ExpectNewLoopToTheEnd(find, recording, from, ServerResume(player.Underflows() != underflows));
+    break;
+  }
 }
 
 // The player's thread held three times, as a busy machine might hold it, each
@@ -335,6 +366,7 @@ TEST_F(PlayerTest, StallsOfThePlayersThreadAreNotHeardOnceLearned) {
   Record(300ms);
   stallNext = true;
   Record(800ms);
+  const int learned = player.Underflows();
   const std::size_t from = recorder_->Count();
   for (int i = 0; i < 2; ++i) {
     stallNext = true;
@@ -345,9 +377,10 @@ TEST_F(PlayerTest, StallsOfThePlayersThreadAreNotHeardOnceLearned) {
   const auto recording = recorder_->Samples();
   const auto found = findA_.Find(recording, from);
   ASSERT_TRUE(found);
-  // Along the loop's own timeline: the server's own short gaps, after which
-  // the loop goes on in time, are not the player's; a late resume is.
-  const std::size_t run = TimelineRun(recording, found->start, loopA_, found->phase);
+  // Along the loop's own timeline: the server's own short gaps are not the
+  // player's; a late resume after another underflow is.
+  const std::size_t run =
+      TimelineRun(recording, found->start, loopA_, found->phase, ServerResume(player.Underflows() != learned));
   EXPECT_EQ(found->start + run, recording.size())
       << "the loop broke off "
       << DescribeBreak(recording, loopA_, found->start + run, (found->phase + run) % kLoopSamples) << "; stalls of " << stall.count() << " ms, the server reported " << player.Underflows()
@@ -376,12 +409,14 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
   StartRecording();
   ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }, 2s)) << "no stream 2 s after the device came back";
   EXPECT_LT(std::chrono::steady_clock::now() - back, 2500ms);
+  const int underflows = player.Underflows();
   const std::size_t from = recorder_->Count();
   Record(500ms);
   const auto recording = recorder_->Samples();
   const auto found = findA_.Find(recording, from);
   ASSERT_TRUE(found) << "the loop is not heard again";
-  const std::size_t run = TimelineRun(recording, found->start, loopA_, found->phase);
+  const std::size_t run =
+      TimelineRun(recording, found->start, loopA_, found->phase, ServerResume(player.Underflows() != underflows));
   EXPECT_EQ(found->start + run, recording.size())
       << DescribeBreak(recording, loopA_, found->start + run, (found->phase + run) % kLoopSamples);
 }

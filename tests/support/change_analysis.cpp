@@ -20,13 +20,13 @@ constexpr std::size_t kFirstSampleProbe = 64;
 // samples (a square is high for a while).  Of the places around the old run's
 // end where the loop starts, the one it runs on from longest is the start.
 std::size_t FirstSampleAt(std::span<const std::int16_t> recording, std::size_t oldEnd, std::size_t window,
-                          std::span<const std::int16_t> loop) {
+                          std::span<const std::int16_t> loop, Resume resume) {
   std::size_t best = recording.size(), bestRun = 0;
   const std::size_t last = std::min(recording.size(), oldEnd + 2 * window);
   for (std::size_t j = oldEnd > window ? oldEnd - window : 0; j < last; ++j) {
     if (recording[j] != loop[0]) continue;
     const std::size_t past = j < oldEnd ? oldEnd - j : 0;
-    const std::size_t run = TimelineRun(recording, j, loop, 0);
+    const std::size_t run = TimelineRun(recording, j, loop, 0, resume);
     if (run >= std::min(past + kFirstSampleProbe, recording.size() - j) && run > bestRun) {
       best = j;
       bestRun = run;
@@ -39,13 +39,13 @@ std::size_t FirstSampleAt(std::span<const std::int16_t> recording, std::size_t o
 // repeats inside (a sine, a square) matches at several indexes first; the one
 // that runs on longest along the loop's timeline is the one playing.
 std::optional<LoopFound> LongestFound(std::span<const std::int16_t> recording, std::size_t from,
-                                      std::span<const std::int16_t> loop) {
+                                      std::span<const std::int16_t> loop, Resume resume) {
   auto found = LoopFinder(loop).Find(recording, from);
   if (!found) return std::nullopt;
   found->length = 0;
   for (std::size_t k = 0; k < loop.size(); ++k) {
     if (loop[k] != recording[found->start]) continue;
-    const std::size_t length = TimelineRun(recording, found->start, loop, k);
+    const std::size_t length = TimelineRun(recording, found->start, loop, k, resume);
     if (length > found->length) {
       found->phase = k;
       found->length = length;
@@ -92,23 +92,23 @@ std::size_t LongestLoopZeroRun(std::span<const std::int16_t> loop) {
 std::optional<ChangeHeard> FindChange(std::span<const std::int16_t> recording, std::size_t from,
                                       std::span<const std::int16_t> oldLoop,
                                       std::span<const std::int16_t> newLoop, bool fromFirstSample,
-                                      std::size_t window) {
+                                      std::size_t window, Resume resume) {
   if (oldLoop.empty() || newLoop.empty()) return std::nullopt;
-  const auto old = LongestFound(recording, from, oldLoop);
+  const auto old = LongestFound(recording, from, oldLoop, resume);
   if (!old) return std::nullopt;
   ChangeHeard heard{};
   heard.oldEnd = old->start + old->length;
   if (fromFirstSample) {
-    heard.newStart = FirstSampleAt(recording, heard.oldEnd, window, newLoop);
+    heard.newStart = FirstSampleAt(recording, heard.oldEnd, window, newLoop, resume);
     if (heard.newStart == recording.size()) return std::nullopt;
     heard.newPhase = 0;
   } else {
-    const auto found = LongestFound(recording, heard.oldEnd, newLoop);
+    const auto found = LongestFound(recording, heard.oldEnd, newLoop, resume);
     if (!found) return std::nullopt;
     heard.newStart = found->start;
     heard.newPhase = found->phase;
   }
-  heard.newLength = TimelineRun(recording, heard.newStart, newLoop, heard.newPhase);
+  heard.newLength = TimelineRun(recording, heard.newStart, newLoop, heard.newPhase, resume);
   const std::size_t begin = heard.oldEnd > window ? heard.oldEnd - window : 0;
   const std::size_t end = std::min(recording.size(), heard.newStart + window);
   heard.stepAtChange = LargestStep(recording.subspan(begin, end - begin));

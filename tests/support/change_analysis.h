@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 
+#include "tests/support/loop_match.h"
+
 // Largest |s[i+1] - s[i]|.
 int LargestStep(std::span<const std::int16_t> samples);
 // The same for a loop played over and over: the step from its last sample
@@ -44,4 +46,4 @@ struct ChangeHeard {
 std::optional<ChangeHeard> FindChange(std::span<const std::int16_t> recording, std::size_t from,
                                       std::span<const std::int16_t> oldLoop,
                                       std::span<const std::int16_t> newLoop, bool fromFirstSample,
-                                      std::size_t window);
+                                      std::size_t window, Resume resume = Resume::InTime);

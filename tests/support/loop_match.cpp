@@ -2,7 +2,9 @@
 #include "tests/support/loop_match.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -40,15 +42,35 @@ std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t fro
   return n;
 }
 
+Resume ServerResume(bool playerRanDry) {
+  const char* withoutRealtime = std::getenv("KVINTALA_SERVER_WITHOUT_REALTIME");
+  const bool late = !playerRanDry && withoutRealtime && std::string(withoutRealtime) == "1";
+  return late ? Resume::InTimeOrDelayed : Resume::InTime;
+}
+
 std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t from,
-                        std::span<const std::int16_t> loop, std::size_t phase, std::size_t gap) {
+                        std::span<const std::int16_t> loop, std::size_t phase, Resume resume) {
   std::size_t n = MatchingRun(recording, from, loop, phase);
+  // Along the timeline: `n` counts the recording's samples, `played` the
+  // loop's, which fall behind by every delay.
+  std::size_t played = n;
   for (;;) {
     std::size_t silence = 0;
-    while (from + n + silence < recording.size() && silence <= gap && recording[from + n + silence] == 0)
+    while (from + n + silence < recording.size() && silence <= kLongestServerGap &&
+           recording[from + n + silence] == 0)
       ++silence;
-    if (silence == 0 || silence > gap || from + n + silence == recording.size()) return n;
-    const std::size_t on = MatchingRun(recording, from + n + silence, loop, (phase + n + silence) % loop.size());
+    if (silence == 0 || silence > kLongestServerGap) return n;
+    const std::size_t at = from + n + silence;
+    // A short silence the recording ends in may be such a delay, cut short:
+    // it counts where delays are allowed.
+    if (at == recording.size()) return resume == Resume::InTimeOrDelayed ? n + silence : n;
+    // In time first; then later and later, up to where it stopped.
+    std::size_t on = 0;
+    const std::size_t latest = resume == Resume::InTimeOrDelayed ? silence : 0;
+    for (std::size_t late = 0; late <= latest && on == 0; ++late) {
+      on = MatchingRun(recording, at, loop, (phase + played + silence - late) % loop.size());
+      if (on > 0) played += silence - late + on;
+    }
     if (on == 0) return n;
     n += silence + on;
   }
@@ -89,4 +111,12 @@ std::string DescribeBreak(std::span<const std::int16_t> recording, std::span<con
   const std::size_t behind = (onTime + loop.size() - again->phase) % loop.size();
   return text + "the loop again at sample " + std::to_string(again->start) + ", " + std::to_string(behind) +
          " samples behind its timeline (of a " + std::to_string(loop.size()) + "-sample loop)";
+}
+
+bool IsServerGap(std::span<const std::int16_t> recording, std::span<const std::int16_t> loop, std::size_t end) {
+  if (end >= recording.size() || recording[end] != 0) return false;
+  const std::size_t sound = FirstSound(recording, end);
+  if (sound == recording.size() || sound - end > kLongestServerGap) return false;
+  const auto again = LoopFinder(loop).Find(recording, sound);
+  return again && again->start == sound;
 }

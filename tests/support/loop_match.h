@@ -27,16 +27,29 @@ std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t fro
 
 // The longest stretch of silence the server itself leaves in a stream whose
 // samples were all there in time: PipeWire's graph now and then misses a cycle
-// (256 samples seen at 48000 Hz), after which the stream goes on at the sample
-// it would have reached.  A player that ran dry resumes late instead.
+// (256 samples seen at 48000 Hz).
 constexpr std::size_t kLongestServerGap = 1024;
 
+// Where the loop may go on after such a silence.  A server whose graph runs at
+// realtime priority goes on at the sample the stream would have reached; one
+// without it (tools/test.sh tells which) may go on later, up to where the
+// stream stopped: it missed cycles and caught up with some of them, or none.
+// So does a player whose queue ran dry, which the
+// server reports as an underflow: only without one is a late resume the
+// server's.
+enum class Resume { InTime, InTimeOrDelayed };
+
+// The resumes that clear the player: late ones only on a server without
+// realtime priority (KVINTALA_SERVER_WITHOUT_REALTIME=1) and only if the
+// player's queue never ran dry.
+Resume ServerResume(bool playerRanDry);
+
 // How many samples from recording[from] on follow the loop from `phase` on its
-// own timeline, counting silences of at most `gap` samples after which the
-// loop goes on at the very phase it would have reached.
+// own timeline, counting silences of at most kLongestServerGap samples after
+// which the loop goes on as `resume` allows (where delays are allowed, also
+// such a silence that the recording ends in).
 std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t from,
-                        std::span<const std::int16_t> loop, std::size_t phase,
-                        std::size_t gap = kLongestServerGap);
+                        std::span<const std::int16_t> loop, std::size_t phase, Resume resume = Resume::InTime);
 
 struct LoopFound {
   std::size_t start;   // recording index of the first matching sample
@@ -63,3 +76,11 @@ private:
 // went stays silent.  For failure messages.
 std::string DescribeBreak(std::span<const std::int16_t> recording, std::span<const std::int16_t> loop,
                           std::size_t end, std::size_t phaseAtEnd);
+
+// Whether the break at `end` looks like the server's own: a silence of at most
+// kLongestServerGap samples, straight after which the loop sounds again at
+// whatever place.  A server whose graph runs without realtime priority misses
+// cycles so, and may then play the stream a cycle late or skip a cycle of it.
+// Only together with the player's word that its queue never ran dry (no
+// underflow) does it clear the player: it then justifies recording anew.
+bool IsServerGap(std::span<const std::int16_t> recording, std::span<const std::int16_t> loop, std::size_t end);

@@ -55,13 +55,13 @@ struct Run {
 // or after `from`.  A sine nearly repeats itself within its loop, so several
 // phases may match equally far; all of them are returned.
 std::vector<Run> LongestRuns(const std::vector<std::int16_t>& recording, std::size_t from,
-                             const std::vector<std::int16_t>& loop) {
+                             const std::vector<std::int16_t>& loop, Resume resume) {
   const std::size_t at = FirstSound(recording, from);
   std::vector<Run> best;
   if (at >= recording.size()) return best;
   for (std::size_t phase = 0; phase < loop.size(); ++phase) {
     if (loop[phase] != recording[at]) continue;
-    const std::size_t length = TimelineRun(recording, at, loop, phase);
+    const std::size_t length = TimelineRun(recording, at, loop, phase, resume);
     if (!best.empty() && length < best.front().length) continue;
     if (!best.empty() && length > best.front().length) best.clear();
     best.push_back({at, phase, length});
@@ -70,8 +70,8 @@ std::vector<Run> LongestRuns(const std::vector<std::int16_t>& recording, std::si
 }
 
 std::size_t LongestRun(const std::vector<std::int16_t>& recording, std::size_t from,
-                       const std::vector<std::int16_t>& loop) {
-  const auto runs = LongestRuns(recording, from, loop);
+                       const std::vector<std::int16_t>& loop, Resume resume) {
+  const auto runs = LongestRuns(recording, from, loop, resume);
   return runs.empty() ? 0 : runs.front().length;
 }
 
@@ -81,13 +81,13 @@ std::size_t LongestRun(const std::vector<std::int16_t>& recording, std::size_t f
 // follow without a gap.
 std::size_t ContinuedRun(const std::vector<std::int16_t>& recording, std::size_t from,
                          const std::vector<std::int16_t>& before,
-                         const std::vector<std::int16_t>& after) {
+                         const std::vector<std::int16_t>& after, Resume resume) {
   std::size_t best = 0;
-  for (const Run& run : LongestRuns(recording, from, before)) {
+  for (const Run& run : LongestRuns(recording, from, before, resume)) {
     const std::size_t end = run.start + run.length;
     for (std::size_t ramp = 0; ramp <= RampLength(kRate); ++ramp) {
       const std::size_t phase = (run.phase + run.length + ramp) % after.size();
-      best = std::max(best, TimelineRun(recording, end + ramp, after, phase));
+      best = std::max(best, TimelineRun(recording, end + ramp, after, phase, resume));
     }
   }
   return best;
@@ -106,7 +106,7 @@ TEST_F(WindowPlaybackTest, TheSpeakerLoopsExactlyTheImagesSamples) {
   const std::size_t from = recorder->Count();
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
   Play(700ms);
-  EXPECT_GT(LongestRun(recorder->Samples(), from, sine), kRate / 2)
+  EXPECT_GT(LongestRun(recorder->Samples(), from, sine, ServerResume(player.Underflows() > 0)), kRate / 2)
       << "half a second of the 1000 Hz loop, sample for sample";
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
   Play(200ms);
@@ -132,7 +132,7 @@ TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
   // its end may equal them.
   EXPECT_LT((found->phase + RampLength(kRate)) % noise.size(), kRate / 10 + RampLength(kRate))
       << "restarted from the start of the noise loop";
-  const std::size_t run = TimelineRun(recording, found->start, noise, found->phase);
+  const std::size_t run = TimelineRun(recording, found->start, noise, found->phase, ServerResume(player.Underflows() > 0));
   EXPECT_EQ(found->start + run, recording.size())
       << "the noise loop plays on unbroken to the end of the recording; it broke off "
       << DescribeBreak(recording, noise, found->start + run, (found->phase + run) % noise.size());
@@ -147,7 +147,7 @@ TEST_F(WindowPlaybackTest, ASliderMoveWhileLoopingIsHeardInTheSameStream) {
   QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
   const auto after = Sine(form->Label1->text().toInt());
   Play(400ms);
-  EXPECT_GT(ContinuedRun(recorder->Samples(), from, before, after), kRate / 5)
+  EXPECT_GT(ContinuedRun(recorder->Samples(), from, before, after, ServerResume(player.Underflows() > 0)), kRate / 5)
       << "the new tone does not follow the old one in the same stream";
   EXPECT_TRUE(form->isLooping());
   EXPECT_TRUE(player.IsStreaming());
@@ -190,7 +190,7 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
   std::optional<LoopFound> last;
   for (auto found = findNoise.Find(recording, from); found;
        found = findNoise.Find(recording, found->start + found->length)) {
-    found->length = TimelineRun(recording, found->start, noise, found->phase);
+    found->length = TimelineRun(recording, found->start, noise, found->phase, ServerResume(player.Underflows() > 0));
     last = found;
   }
   ASSERT_TRUE(last) << "no noise after " << from;

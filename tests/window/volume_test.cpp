@@ -37,19 +37,32 @@ std::vector<std::int16_t> Sine(std::int32_t frequency, std::int32_t rate) {
 
 // True when `count` samples from `from` on equal the loop scaled by the
 // server's software volume, at some phase, within its rounding (±1); the
-// server's own short gaps (tests/support/loop_match.h) aside.
+// server's own short gaps (tests/support/loop_match.h) aside, after which the
+// loop goes on as `resume` allows.
 bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, std::size_t count,
-                 const std::vector<std::int16_t>& loop, pa_volume_t volume) {
+                 const std::vector<std::int16_t>& loop, pa_volume_t volume, Resume resume) {
   if (from + count > recording.size()) return false;
   const double gain = pa_sw_volume_to_linear(volume);
+  // Whether the sample at n is the loop's at `phase` and `late` samples late.
+  const auto scaled = [&](std::size_t phase, std::size_t n, std::size_t late) {
+    const std::size_t at = (phase + n + loop.size() - late % loop.size()) % loop.size();
+    return std::abs(recording[from + n] - std::lround(loop[at] * gain)) <= 1;
+  };
   for (std::size_t phase = 0; phase < loop.size(); ++phase) {
     std::size_t n = 0;
     std::size_t silence = 0;
+    std::size_t late = 0;
     while (n < count) {
-      if (std::abs(recording[from + n] - std::lround(loop[(phase + n) % loop.size()] * gain)) <= 1) {
+      if (scaled(phase, n, late)) {
         silence = 0;
       } else if (n == 0 || recording[from + n] != 0 || ++silence > kLongestServerGap) {
-        break;
+        // After a silence, a later resume where it is allowed.
+        std::size_t more = 1;
+        const std::size_t most = resume == Resume::InTimeOrDelayed && recording[from + n] != 0 ? silence : 0;
+        while (more <= most && !scaled(phase, n, late + more)) ++more;
+        if (more > most) break;
+        late += more;
+        silence = 0;
       }
       ++n;
     }
@@ -104,9 +117,12 @@ TEST_F(VolumeTest, EachPositionSetsTheStreamsOwnVolumeAndIsHeardScaled) {
     const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(position));
     EXPECT_EQ(StreamVolumeBecomes(volume), volume) << "position " << position;
     recorder.RecordFor(100ms);  // what the sink held before the change plays out
+    const int underflows = player.Underflows();
     const std::size_t from = recorder.Count();
     recorder.RecordFor(300ms);
-    EXPECT_TRUE(HeardScaled(recorder.Samples(), from, 9600, sine, volume)) << "position " << position;
+    EXPECT_TRUE(HeardScaled(recorder.Samples(), from, 9600, sine, volume,
+                            ServerResume(player.Underflows() != underflows)))
+        << "position " << position;
   }
   EXPECT_EQ(form->ScrollBar2->value(), 255);
 }
