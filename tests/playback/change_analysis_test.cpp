@@ -89,7 +89,7 @@ struct Break {
   std::size_t resumeAt;  // the loop's phase after them; none: silence to the end
   std::string told;      // what the message must say
   bool serverGap;        // short enough, and the loop right after it
-  bool acrossDelays;     // the run goes on over it where delays are allowed
+  bool acrossMissedCycles;     // the run goes on over it across missed cycles
 };
 
 class BreakDescription : public testing::TestWithParam<Break> {};
@@ -107,8 +107,8 @@ TEST_P(BreakDescription, TellsAServerGapFromALateResumeAndAStreamThatWent) {
   EXPECT_NE(DescribeBreak(recording, loop, run, run % loop.size()).find(c.told), std::string::npos)
       << DescribeBreak(recording, loop, run, run % loop.size());
   EXPECT_EQ(IsServerGap(recording, loop, run), c.serverGap);
-  EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::InTimeOrDelayed), c.acrossDelays ? recording.size() : run);
-  // In time is always the server's; late never is on a server at realtime priority.
+  EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::AcrossMissedCycles), c.acrossMissedCycles ? recording.size() : run);
+  // In time is always the server's; nothing else is on a server at realtime priority.
   const bool inTime = c.resumeAt == 300;
   EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::InTime), inTime ? recording.size() : run);
 }
@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
               true},
         Break{"Late", 300, 0, "the loop again at sample 2300, 300 samples behind", true, true},
         Break{"PartlyCaughtUp", 512, 256, "the loop again at sample 2512, 256 samples behind", true, true},
-        Break{"Skipped", 256, 512, "the loop again at sample 2256, 744 samples behind", true, false},
+        Break{"Skipped", 256, 512, "the loop again at sample 2256, 744 samples behind", true, true},
+        Break{"RecordingLostACycle", 0, 256, "at sample 2000 of 3500: the loop again at sample 2000, 744 samples behind", false, true},
+        Break{"JumpedByLessThanACycle", 0, 100, "the loop again at sample 2000, 900 samples behind", false, false},
         Break{"LongerThanACycleCanBe", 1500, 500, "1500 samples of silence", false, false},
         Break{"Gone", 1500, SIZE_MAX, "at sample 2000 of 3500: silence to the end", false, false},
         Break{"CutShort", 200, SIZE_MAX, "at sample 2000 of 2200: silence to the end", false, true}),
@@ -135,7 +137,7 @@ TEST(ServerResume, AllowsDelaysOnlyOnAServerWithoutRealtimeAndWithoutAnUnderflow
     Resume expected;
   };
   for (const Case& c : {Case{"", false, Resume::InTime}, Case{"0", false, Resume::InTime},
-                        Case{"1", false, Resume::InTimeOrDelayed}, Case{"1", true, Resume::InTime}}) {
+                        Case{"1", false, Resume::AcrossMissedCycles}, Case{"1", true, Resume::InTime}}) {
     const EnvironmentOverride setting("KVINTALA_SERVER_WITHOUT_REALTIME", c.withoutRealtime);
     EXPECT_EQ(ServerResume(c.playerRanDry), c.expected)
         << "\"" << c.withoutRealtime << "\"" << (c.playerRanDry ? ", ran dry" : "");

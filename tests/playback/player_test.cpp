@@ -408,7 +408,17 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
             0);
   StartRecording();
   ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }, 2s)) << "no stream 2 s after the device came back";
+  // A stream the server kept on a stand-in is moved to the new sink: the
+  // move may cut what the stand-in held, so the loop is heard from after it.
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        const auto input = KvintalaSinkInput();
+        return input && input->sink == SinkIndex("kvintala_null");
+      },
+      2s))
+      << "the stream is not on the sink that came back";
   EXPECT_LT(std::chrono::steady_clock::now() - back, 2500ms);
+  Record(100ms);
   const int underflows = player.Underflows();
   const std::size_t from = recorder_->Count();
   Record(500ms);

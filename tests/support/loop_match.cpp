@@ -45,35 +45,68 @@ std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t fro
 Resume ServerResume(bool playerRanDry) {
   const char* withoutRealtime = std::getenv("KVINTALA_SERVER_WITHOUT_REALTIME");
   const bool late = !playerRanDry && withoutRealtime && std::string(withoutRealtime) == "1";
-  return late ? Resume::InTimeOrDelayed : Resume::InTime;
+  return late ? Resume::AcrossMissedCycles : Resume::InTime;
 }
+
+namespace {
+
+// How far ahead a recording that lost whole cycles of the monitor may find the
+// loop: a cycle is 128 samples or a multiple of it.
+constexpr std::size_t kCycleStep = 128;
+// A shifted match must be this long (or reach the end) to count: a single
+// equal sample may be chance.
+constexpr std::size_t kShiftedMatch = 32;
+
+// How many samples from recording[at] on follow the loop, which would play
+// `onTime` there had nothing been missed, after `silence` zeros; and how far
+// ahead (positive) or behind the loop's own count moved.  In time always;
+// across missed cycles, late by up to the silence or ahead by whole cycles.
+struct Resumed {
+  std::size_t on = 0;
+  std::ptrdiff_t shift = 0;
+};
+Resumed ResumeAt(std::span<const std::int16_t> recording, std::size_t at, std::span<const std::int16_t> loop,
+                 std::size_t onTime, std::size_t silence, Resume resume) {
+  const auto size = static_cast<std::ptrdiff_t>(loop.size());
+  const auto run = [&](std::ptrdiff_t shift) {
+    const std::size_t phase = static_cast<std::size_t>(((static_cast<std::ptrdiff_t>(onTime) + shift) % size + size) % size);
+    const std::size_t on = MatchingRun(recording, at, loop, phase);
+    return shift == 0 || on >= std::min(kShiftedMatch, recording.size() - at) ? on : 0;
+  };
+  if (silence > 0)
+    if (const std::size_t on = run(0)) return {on, 0};
+  if (resume != Resume::AcrossMissedCycles) return {};
+  for (std::size_t late = 1; late <= silence; ++late)
+    if (const std::size_t on = run(-static_cast<std::ptrdiff_t>(late))) return {on, -static_cast<std::ptrdiff_t>(late)};
+  for (std::size_t ahead = kCycleStep; ahead <= kLongestServerGap; ahead += kCycleStep)
+    if (const std::size_t on = run(static_cast<std::ptrdiff_t>(ahead))) return {on, static_cast<std::ptrdiff_t>(ahead)};
+  return {};
+}
+
+}  // namespace
 
 std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t from,
                         std::span<const std::int16_t> loop, std::size_t phase, Resume resume) {
   std::size_t n = MatchingRun(recording, from, loop, phase);
-  // Along the timeline: `n` counts the recording's samples, `played` the
-  // loop's, which fall behind by every delay.
+  // `n` counts the recording's samples, `played` the loop's: the two part
+  // where the server missed cycles.
   std::size_t played = n;
-  for (;;) {
+  while (from + n < recording.size()) {
     std::size_t silence = 0;
     while (from + n + silence < recording.size() && silence <= kLongestServerGap &&
            recording[from + n + silence] == 0)
       ++silence;
-    if (silence == 0 || silence > kLongestServerGap) return n;
+    if (silence > kLongestServerGap) return n;
     const std::size_t at = from + n + silence;
-    // A short silence the recording ends in may be such a delay, cut short:
-    // it counts where delays are allowed.
-    if (at == recording.size()) return resume == Resume::InTimeOrDelayed ? n + silence : n;
-    // In time first; then later and later, up to where it stopped.
-    std::size_t on = 0;
-    const std::size_t latest = resume == Resume::InTimeOrDelayed ? silence : 0;
-    for (std::size_t late = 0; late <= latest && on == 0; ++late) {
-      on = MatchingRun(recording, at, loop, (phase + played + silence - late) % loop.size());
-      if (on > 0) played += silence - late + on;
-    }
-    if (on == 0) return n;
-    n += silence + on;
+    // A short silence the recording ends in may be such a miss, cut short:
+    // it counts across missed cycles.
+    if (at == recording.size()) return resume == Resume::AcrossMissedCycles ? n + silence : n;
+    const Resumed resumed = ResumeAt(recording, at, loop, (phase + played + silence) % loop.size(), silence, resume);
+    if (resumed.on == 0) return n;
+    played = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(played + silence) + resumed.shift) + resumed.on;
+    n += silence + resumed.on;
   }
+  return n;
 }
 
 LoopFinder::LoopFinder(std::span<const std::int16_t> loop) : loop_(loop) {

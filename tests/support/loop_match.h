@@ -31,13 +31,14 @@ std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t fro
 constexpr std::size_t kLongestServerGap = 1024;
 
 // Where the loop may go on after such a silence.  A server whose graph runs at
-// realtime priority goes on at the sample the stream would have reached; one
-// without it (tools/test.sh tells which) may go on later, up to where the
-// stream stopped: it missed cycles and caught up with some of them, or none.
-// So does a player whose queue ran dry, which the
-// server reports as an underflow: only without one is a late resume the
-// server's.
-enum class Resume { InTime, InTimeOrDelayed };
+// realtime priority goes on at the sample the stream would have reached.  One
+// without it (tools/test.sh tells which) misses cycles now and then: of the
+// stream, which then goes on later, up to where it stopped; or of the monitor,
+// whose recording then lacks whole cycles (128 samples or a multiple) and
+// finds the loop ahead, with or without a silence first.  A player whose
+// queue ran dry resumes late too, but the server reports that as an
+// underflow: only without one are such breaks the server's.
+enum class Resume { InTime, AcrossMissedCycles };
 
 // The resumes that clear the player: late ones only on a server without
 // realtime priority (KVINTALA_SERVER_WITHOUT_REALTIME=1) and only if the

@@ -52,6 +52,22 @@ inline std::vector<SinkInput> KvintalaSinkInputs() {
   return inputs;
 }
 
+// The index of the sink of that name, as sink inputs give it; empty if none.
+inline std::string SinkIndex(const std::string& name) {
+  FILE* pipe = popen("pactl list short sinks 2>/dev/null", "r");
+  if (!pipe) return {};
+  std::string index;
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe)) {
+    const std::string entry(line);
+    const std::size_t tab = entry.find('\t');
+    if (tab != std::string::npos && entry.compare(tab + 1, name.size() + 1, name + "\t") == 0)
+      index = entry.substr(0, tab);
+  }
+  pclose(pipe);
+  return index;
+}
+
 // The first sink input of application "Kvintala", if any.
 inline std::optional<SinkInput> KvintalaSinkInput() {
   auto inputs = KvintalaSinkInputs();

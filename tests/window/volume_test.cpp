@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "controls/scales/volume_scale.h"
 #include "sound/loop_player.h"
@@ -43,25 +46,37 @@ bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, s
                  const std::vector<std::int16_t>& loop, pa_volume_t volume, Resume resume) {
   if (from + count > recording.size()) return false;
   const double gain = pa_sw_volume_to_linear(volume);
-  // Whether the sample at n is the loop's at `phase` and `late` samples late.
-  const auto scaled = [&](std::size_t phase, std::size_t n, std::size_t late) {
-    const std::size_t at = (phase + n + loop.size() - late % loop.size()) % loop.size();
-    return std::abs(recording[from + n] - std::lround(loop[at] * gain)) <= 1;
+  const auto size = static_cast<std::ptrdiff_t>(loop.size());
+  // Whether the sample at n is the loop's at `phase`, moved by `shift`.
+  const auto scaled = [&](std::size_t phase, std::size_t n, std::ptrdiff_t shift) {
+    const auto at = ((static_cast<std::ptrdiff_t>(phase + n) + shift) % size + size) % size;
+    return std::abs(recording[from + n] - std::lround(loop[static_cast<std::size_t>(at)] * gain)) <= 1;
+  };
+  // After a silence of `silence` samples: late by up to it, or ahead by
+  // whole cycles (tests/support/loop_match.h), where that is allowed.
+  const auto resumed = [&](std::size_t phase, std::size_t n, std::size_t silence) -> std::optional<std::ptrdiff_t> {
+    if (resume != Resume::AcrossMissedCycles || recording[from + n] == 0) return std::nullopt;
+    std::vector<std::ptrdiff_t> moves;
+    for (std::size_t late = 1; late <= silence; ++late) moves.push_back(-static_cast<std::ptrdiff_t>(late));
+    for (std::size_t ahead = 128; ahead <= kLongestServerGap; ahead += 128) moves.push_back(static_cast<std::ptrdiff_t>(ahead));
+    for (const std::ptrdiff_t move : moves) {
+      std::size_t k = 0;
+      while (k < 32 && n + k < count && scaled(phase, n + k, move)) ++k;
+      if (k == 32 || n + k == count) return move;
+    }
+    return std::nullopt;
   };
   for (std::size_t phase = 0; phase < loop.size(); ++phase) {
     std::size_t n = 0;
     std::size_t silence = 0;
-    std::size_t late = 0;
+    std::ptrdiff_t shift = 0;
     while (n < count) {
-      if (scaled(phase, n, late)) {
+      if (scaled(phase, n, shift)) {
         silence = 0;
       } else if (n == 0 || recording[from + n] != 0 || ++silence > kLongestServerGap) {
-        // After a silence, a later resume where it is allowed.
-        std::size_t more = 1;
-        const std::size_t most = resume == Resume::InTimeOrDelayed && recording[from + n] != 0 ? silence : 0;
-        while (more <= most && !scaled(phase, n, late + more)) ++more;
-        if (more > most) break;
-        late += more;
+        const auto move = n == 0 || silence > kLongestServerGap ? std::nullopt : resumed(phase, n, silence);
+        if (!move) break;
+        shift += *move;
         silence = 0;
       }
       ++n;
