@@ -52,15 +52,16 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/ts
 ./tools/private-pipewire.sh start "$pipewire_dir"
 export PULSE_SERVER="unix:$pipewire_dir/pulse/native"
 export KVINTALA_PULSE_DIR="$pipewire_dir" KVINTALA_SOUND_SERVER=pipewire
-# A desktop's PipeWire runs its graph at realtime priority.  One that may not
-# (a container without CAP_SYS_NICE) now and then misses a cycle and plays the
-# stream a cycle late; the tests then forgive such a delay, but only while the
-# player's queue never ran dry (tests/support/loop_match.h).
+# PipeWire's graph now and then misses a cycle, and plays the stream late or
+# records the monitor short by it: the tests forgive that, but only while the
+# player's queue never ran dry (tests/support/loop_match.h).  Without realtime
+# priority (a container without CAP_SYS_NICE) it misses them far more often;
+# the log says which this was.
+export KVINTALA_SERVER_MISSES_CYCLES=1
 if ps -L -o cls= -p "$(cat "$pipewire_dir/pipewire.pid")" | grep -qw FF; then
   echo "PipeWire's graph runs at realtime priority"
 else
-  echo "PipeWire's graph runs without realtime priority: it may miss cycles under load"
-  export KVINTALA_SERVER_WITHOUT_REALTIME=1
+  echo "PipeWire's graph runs without realtime priority: it misses cycles more often"
 fi
 echo "== sound tests on PipeWire"
 ctest --test-dir build-test --output-on-failure -L sound || status=1

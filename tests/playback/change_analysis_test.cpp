@@ -108,7 +108,7 @@ TEST_P(BreakDescription, TellsAServerGapFromALateResumeAndAStreamThatWent) {
       << DescribeBreak(recording, loop, run, run % loop.size());
   EXPECT_EQ(IsServerGap(recording, loop, run), c.serverGap);
   EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::AcrossMissedCycles), c.acrossMissedCycles ? recording.size() : run);
-  // In time is always the server's; nothing else is on a server at realtime priority.
+  // In time is always the server's; nothing else is on a server that misses no cycles.
   const bool inTime = c.resumeAt == 300;
   EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::InTime), inTime ? recording.size() : run);
 }
@@ -128,19 +128,19 @@ INSTANTIATE_TEST_SUITE_P(
         Break{"CutShort", 200, SIZE_MAX, "at sample 2000 of 2200: silence to the end", false, true}),
     [](const auto& p) { return p.param.name; });
 
-// A late resume clears the player only on a server said to run without
-// realtime priority, and only when the player's queue never ran dry.
-TEST(ServerResume, AllowsDelaysOnlyOnAServerWithoutRealtimeAndWithoutAnUnderflow) {
+// A late resume clears the player only on a server said to miss cycles, and
+// only when the player's queue never ran dry.
+TEST(ServerResume, AllowsMissedCyclesOnlyOnAServerThatMissesThemAndWithoutAnUnderflow) {
   struct Case {
-    const char* withoutRealtime;
+    const char* missesCycles;
     bool playerRanDry;
     Resume expected;
   };
   for (const Case& c : {Case{"", false, Resume::InTime}, Case{"0", false, Resume::InTime},
                         Case{"1", false, Resume::AcrossMissedCycles}, Case{"1", true, Resume::InTime}}) {
-    const EnvironmentOverride setting("KVINTALA_SERVER_WITHOUT_REALTIME", c.withoutRealtime);
+    const EnvironmentOverride setting("KVINTALA_SERVER_MISSES_CYCLES", c.missesCycles);
     EXPECT_EQ(ServerResume(c.playerRanDry), c.expected)
-        << "\"" << c.withoutRealtime << "\"" << (c.playerRanDry ? ", ran dry" : "");
+        << "\"" << c.missesCycles << "\"" << (c.playerRanDry ? ", ran dry" : "");
   }
 }
 

@@ -320,8 +320,8 @@ TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
   // Still wanted, so it plays again without being asked.
   StartRecording();
   EXPECT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
-  // A server just started settles its graph for a while; without realtime
-  // priority it may miss a cycle then.  Such a gap, while the player's queue
+  // A server just started settles its graph for a while, and PipeWire's may
+  // miss a cycle then.  Such a gap, while the player's queue
   // never ran dry, spoils a recording but says nothing of the player: the
   // recording is made once more, twice at most.
   for (int attempt = 0;; ++attempt) {

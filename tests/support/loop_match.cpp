@@ -43,8 +43,8 @@ std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t fro
 }
 
 Resume ServerResume(bool playerRanDry) {
-  const char* withoutRealtime = std::getenv("KVINTALA_SERVER_WITHOUT_REALTIME");
-  const bool late = !playerRanDry && withoutRealtime && std::string(withoutRealtime) == "1";
+  const char* missesCycles = std::getenv("KVINTALA_SERVER_MISSES_CYCLES");
+  const bool late = !playerRanDry && missesCycles && std::string(missesCycles) == "1";
   return late ? Resume::AcrossMissedCycles : Resume::InTime;
 }
 

@@ -30,19 +30,19 @@ std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t fro
 // (256 samples seen at 48000 Hz).
 constexpr std::size_t kLongestServerGap = 1024;
 
-// Where the loop may go on after such a silence.  A server whose graph runs at
-// realtime priority goes on at the sample the stream would have reached.  One
-// without it (tools/test.sh tells which) misses cycles now and then: of the
-// stream, which then goes on later, up to where it stopped; or of the monitor,
-// whose recording then lacks whole cycles (128 samples or a multiple) and
-// finds the loop ahead, with or without a silence first.  A player whose
-// queue ran dry resumes late too, but the server reports that as an
-// underflow: only without one are such breaks the server's.
+// Where the loop may go on after such a silence.  PulseAudio goes on at the
+// sample the stream would have reached.  PipeWire's graph misses cycles now
+// and then (idle, or often without realtime priority, as in a container): of
+// the stream, which then goes on later, up to where it stopped; or of the
+// monitor, whose recording then lacks whole cycles (128 samples or a
+// multiple) and finds the loop ahead, with or without a silence first.  A
+// player whose queue ran dry resumes late too, but the server reports that as
+// an underflow: only without one are such breaks the server's.
 enum class Resume { InTime, AcrossMissedCycles };
 
-// The resumes that clear the player: late ones only on a server without
-// realtime priority (KVINTALA_SERVER_WITHOUT_REALTIME=1) and only if the
-// player's queue never ran dry.
+// The resumes that clear the player: across missed cycles only on a server
+// that misses them (KVINTALA_SERVER_MISSES_CYCLES=1, which tools/test.sh sets
+// for PipeWire) and only if the player's queue never ran dry.
 Resume ServerResume(bool playerRanDry);
 
 // How many samples from recording[from] on follow the loop from `phase` on its
@@ -80,8 +80,8 @@ std::string DescribeBreak(std::span<const std::int16_t> recording, std::span<con
 
 // Whether the break at `end` looks like the server's own: a silence of at most
 // kLongestServerGap samples, straight after which the loop sounds again at
-// whatever place.  A server whose graph runs without realtime priority misses
-// cycles so, and may then play the stream a cycle late or skip a cycle of it.
+// whatever place.  PipeWire's graph misses cycles so, and may then play the
+// stream a cycle late or skip a cycle of it.
 // Only together with the player's word that its queue never ran dry (no
 // underflow) does it clear the player: it then justifies recording anew.
 bool IsServerGap(std::span<const std::int16_t> recording, std::span<const std::int16_t> loop, std::size_t end);
