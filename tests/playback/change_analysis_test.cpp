@@ -107,7 +107,8 @@ TEST_P(BreakDescription, TellsAServerGapFromALateResumeAndAStreamThatWent) {
   EXPECT_NE(DescribeBreak(recording, loop, run, run % loop.size()).find(c.told), std::string::npos)
       << DescribeBreak(recording, loop, run, run % loop.size());
   EXPECT_EQ(IsServerGap(recording, loop, run), c.serverGap);
-  EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::AcrossMissedCycles), c.acrossMissedCycles ? recording.size() : run);
+  EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::AcrossMissedCycles),
+            c.acrossMissedCycles ? recording.size() : run);
   // In time is always the server's; nothing else is on a server that misses no cycles.
   const bool inTime = c.resumeAt == 300;
   EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::InTime), inTime ? recording.size() : run);
@@ -115,17 +116,18 @@ TEST_P(BreakDescription, TellsAServerGapFromALateResumeAndAStreamThatWent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Breaks, BreakDescription,
-    testing::Values(
-        Break{"InTime", 300, 300, "300 samples of silence, then the loop again at sample 2300, 0 samples behind", true,
-              true},
-        Break{"Late", 300, 0, "the loop again at sample 2300, 300 samples behind", true, true},
-        Break{"PartlyCaughtUp", 512, 256, "the loop again at sample 2512, 256 samples behind", true, true},
-        Break{"Skipped", 256, 512, "the loop again at sample 2256, 744 samples behind", true, true},
-        Break{"RecordingLostACycle", 0, 256, "at sample 2000 of 3500: the loop again at sample 2000, 744 samples behind", false, true},
-        Break{"JumpedByLessThanACycle", 0, 100, "the loop again at sample 2000, 900 samples behind", false, false},
-        Break{"LongerThanACycleCanBe", 1500, 500, "1500 samples of silence", false, false},
-        Break{"Gone", 1500, SIZE_MAX, "at sample 2000 of 3500: silence to the end", false, false},
-        Break{"CutShort", 200, SIZE_MAX, "at sample 2000 of 2200: silence to the end", false, true}),
+    testing::Values(Break{"InTime", 300, 300,
+                          "300 samples of silence, then the loop again at sample 2300, 0 samples behind", true, true},
+                    Break{"Late", 300, 0, "the loop again at sample 2300, 300 samples behind", true, true},
+                    Break{"PartlyCaughtUp", 512, 256, "the loop again at sample 2512, 256 samples behind", true, true},
+                    Break{"Skipped", 256, 512, "the loop again at sample 2256, 744 samples behind", true, true},
+                    Break{"RecordingLostACycle", 0, 256,
+                          "at sample 2000 of 3500: the loop again at sample 2000, 744 samples behind", false, true},
+                    Break{"JumpedByLessThanACycle", 0, 100, "the loop again at sample 2000, 900 samples behind", false,
+                          false},
+                    Break{"LongerThanACycleCanBe", 1500, 500, "1500 samples of silence", false, false},
+                    Break{"Gone", 1500, SIZE_MAX, "at sample 2000 of 3500: silence to the end", false, false},
+                    Break{"CutShort", 200, SIZE_MAX, "at sample 2000 of 2200: silence to the end", false, true}),
     [](const auto& p) { return p.param.name; });
 
 // A late resume clears the player only on a server said to miss cycles, and

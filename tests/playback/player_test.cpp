@@ -96,8 +96,9 @@ bool ServerBrokeTheLoop(const LoopFinder& finder, const std::vector<std::int16_t
   if (!found) return false;
   const std::size_t end = found->start + TimelineRun(recording, found->start, finder.Loop(), found->phase);
   if (!IsServerGap(recording, finder.Loop(), end)) return false;
-  std::fprintf(stderr, "the server left a gap (%s), once more\n",
-               DescribeBreak(recording, finder.Loop(), end, (found->phase + end - found->start) % kLoopSamples).c_str());
+  std::fprintf(
+      stderr, "the server left a gap (%s), once more\n",
+      DescribeBreak(recording, finder.Loop(), end, (found->phase + end - found->start) % kLoopSamples).c_str());
   return true;
 }
 
@@ -161,7 +162,8 @@ TEST_F(PlayerTest, LoopsTheDataFromItsFirstSampleWithoutGaps) {
   WaitForStream(player);
   Record(600ms);
 
-  if (const auto found = ExpectNewLoopToTheEnd(findA_, recorder_->Samples(), from, ServerResume(player.Underflows() > 0))) {
+  if (const auto found =
+          ExpectNewLoopToTheEnd(findA_, recorder_->Samples(), from, ServerResume(player.Underflows() > 0))) {
     EXPECT_GT(found->length, 4 * kLoopSamples);
   }
 }
@@ -185,7 +187,8 @@ TEST_F(PlayerTest, RewrittenSamplesAreHeardWithoutARestart) {
   EXPECT_LT(switchAt, recording.size()) << "the rewrite was not heard";
   // After a crossfade of at most 5 ms the new samples go on from the loop
   // index the old ones had reached.
-  const auto heard = FindChange(recording, from, loopA_, loopB_, false, kRate / 100, ServerResume(player.Underflows() > 0));
+  const auto heard =
+      FindChange(recording, from, loopA_, loopB_, false, kRate / 100, ServerResume(player.Underflows() > 0));
   ASSERT_TRUE(heard) << "the new samples were not heard";
   EXPECT_LE(heard->newStart - heard->oldEnd, RampLength(kRate));
   const std::size_t phase = (before->phase + before->length + heard->newStart - heard->oldEnd) % kLoopSamples;
@@ -321,9 +324,9 @@ TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
   StartRecording();
   EXPECT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
   // A server just started settles its graph for a while, and PipeWire's may
-  // miss a cycle then.  Such a gap, while the player's queue
-  // never ran dry, spoils a recording but says nothing of the player: the
-  // recording is made once more, twice at most.
+  // miss a cycle then.  Such a gap, while the player's queue never ran dry,
+  // spoils a recording but says nothing of the player: the recording is made
+  // once more, twice at most.
   for (int attempt = 0;; ++attempt) {
     const int underflows = player.Underflows();
     const std::size_t from = recorder_->Count();
@@ -383,8 +386,9 @@ TEST_F(PlayerTest, StallsOfThePlayersThreadAreNotHeardOnceLearned) {
       TimelineRun(recording, found->start, loopA_, found->phase, ServerResume(player.Underflows() != learned));
   EXPECT_EQ(found->start + run, recording.size())
       << "the loop broke off "
-      << DescribeBreak(recording, loopA_, found->start + run, (found->phase + run) % kLoopSamples) << "; stalls of " << stall.count() << " ms, the server reported " << player.Underflows()
-      << " underflows and the queue is " << player.TargetBuffer().count() << " ms";
+      << DescribeBreak(recording, loopA_, found->start + run, (found->phase + run) % kLoopSamples) << "; stalls of "
+      << stall.count() << " ms, the server reported " << player.Underflows() << " underflows and the queue is "
+      << player.TargetBuffer().count() << " ms";
 }
 
 // The output device goes (its module unloaded) and comes back: the loop

@@ -10,6 +10,8 @@ namespace {
 
 // Long enough that a stretch of a DistinctPattern matches at one phase only.
 constexpr std::size_t kProbeLength = 32;
+// PipeWire's graph cycles are 128 samples or a multiple of it.
+constexpr std::size_t kCycleStep = 128;
 
 }  // namespace
 
@@ -42,25 +44,20 @@ std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t fro
   return n;
 }
 
-Resume ServerResume(bool playerRanDry) {
-  const char* missesCycles = std::getenv("KVINTALA_SERVER_MISSES_CYCLES");
-  const bool late = !playerRanDry && missesCycles && std::string(missesCycles) == "1";
-  return late ? Resume::AcrossMissedCycles : Resume::InTime;
+std::vector<std::ptrdiff_t> MissedCycleMoves(std::size_t silence) {
+  std::vector<std::ptrdiff_t> moves;
+  for (std::size_t late = 1; late <= silence; ++late) moves.push_back(-static_cast<std::ptrdiff_t>(late));
+  for (std::size_t ahead = kCycleStep; ahead <= kLongestServerGap; ahead += kCycleStep)
+    moves.push_back(static_cast<std::ptrdiff_t>(ahead));
+  return moves;
 }
 
 namespace {
 
-// How far ahead a recording that lost whole cycles of the monitor may find the
-// loop: a cycle is 128 samples or a multiple of it.
-constexpr std::size_t kCycleStep = 128;
-// A shifted match must be this long (or reach the end) to count: a single
-// equal sample may be chance.
-constexpr std::size_t kShiftedMatch = 32;
-
 // How many samples from recording[at] on follow the loop, which would play
 // `onTime` there had nothing been missed, after `silence` zeros; and how far
 // ahead (positive) or behind the loop's own count moved.  In time always;
-// across missed cycles, late by up to the silence or ahead by whole cycles.
+// across missed cycles, any of MissedCycleMoves.
 struct Resumed {
   std::size_t on = 0;
   std::ptrdiff_t shift = 0;
@@ -69,17 +66,15 @@ Resumed ResumeAt(std::span<const std::int16_t> recording, std::size_t at, std::s
                  std::size_t onTime, std::size_t silence, Resume resume) {
   const auto size = static_cast<std::ptrdiff_t>(loop.size());
   const auto run = [&](std::ptrdiff_t shift) {
-    const std::size_t phase = static_cast<std::size_t>(((static_cast<std::ptrdiff_t>(onTime) + shift) % size + size) % size);
-    const std::size_t on = MatchingRun(recording, at, loop, phase);
-    return shift == 0 || on >= std::min(kShiftedMatch, recording.size() - at) ? on : 0;
+    const auto phase = ((static_cast<std::ptrdiff_t>(onTime) + shift) % size + size) % size;
+    const std::size_t on = MatchingRun(recording, at, loop, static_cast<std::size_t>(phase));
+    return shift == 0 || on >= std::min(kMovedMatch, recording.size() - at) ? on : 0;
   };
   if (silence > 0)
     if (const std::size_t on = run(0)) return {on, 0};
   if (resume != Resume::AcrossMissedCycles) return {};
-  for (std::size_t late = 1; late <= silence; ++late)
-    if (const std::size_t on = run(-static_cast<std::ptrdiff_t>(late))) return {on, -static_cast<std::ptrdiff_t>(late)};
-  for (std::size_t ahead = kCycleStep; ahead <= kLongestServerGap; ahead += kCycleStep)
-    if (const std::size_t on = run(static_cast<std::ptrdiff_t>(ahead))) return {on, static_cast<std::ptrdiff_t>(ahead)};
+  for (const std::ptrdiff_t shift : MissedCycleMoves(silence))
+    if (const std::size_t on = run(shift)) return {on, shift};
   return {};
 }
 
@@ -101,12 +96,19 @@ std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t fro
     // A short silence the recording ends in may be such a miss, cut short:
     // it counts across missed cycles.
     if (at == recording.size()) return resume == Resume::AcrossMissedCycles ? n + silence : n;
-    const Resumed resumed = ResumeAt(recording, at, loop, (phase + played + silence) % loop.size(), silence, resume);
+    const Resumed resumed =
+        ResumeAt(recording, at, loop, (phase + played + silence) % loop.size(), silence, resume);
     if (resumed.on == 0) return n;
     played = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(played + silence) + resumed.shift) + resumed.on;
     n += silence + resumed.on;
   }
   return n;
+}
+
+Resume ServerResume(bool playerRanDry) {
+  const char* missesCycles = std::getenv("KVINTALA_SERVER_MISSES_CYCLES");
+  const bool late = !playerRanDry && missesCycles && std::string(missesCycles) == "1";
+  return late ? Resume::AcrossMissedCycles : Resume::InTime;
 }
 
 LoopFinder::LoopFinder(std::span<const std::int16_t> loop) : loop_(loop) {

@@ -40,6 +40,14 @@ constexpr std::size_t kLongestServerGap = 1024;
 // an underflow: only without one are such breaks the server's.
 enum class Resume { InTime, AcrossMissedCycles };
 
+// The moves of the loop's timeline that missed cycles may leave after a
+// silence of `silence` samples, nearest first: late by 1 up to the silence,
+// then ahead by whole 128-sample cycles up to kLongestServerGap.
+std::vector<std::ptrdiff_t> MissedCycleMoves(std::size_t silence);
+// A match at a moved place counts from this many samples on (or to the end
+// of the recording): a single equal sample may be chance.
+constexpr std::size_t kMovedMatch = 32;
+
 // The resumes that clear the player: across missed cycles only on a server
 // that misses them (KVINTALA_SERVER_MISSES_CYCLES=1, which tools/test.sh sets
 // for PipeWire) and only if the player's queue never ran dry.
@@ -72,9 +80,8 @@ private:
 
 // What the recording holds where a loop stops following its own timeline at
 // `end` (which would play `phaseAtEnd` next): how long a silence, and whether
-// the loop comes back and how far behind its timeline.  A server that missed
-// cycles resumes in time; a player that ran dry resumes late; a stream that
-// went stays silent.  For failure messages.
+// the loop comes back and how far behind its timeline (see Resume); a stream
+// that went stays silent.  For failure messages.
 std::string DescribeBreak(std::span<const std::int16_t> recording, std::span<const std::int16_t> loop,
                           std::size_t end, std::size_t phaseAtEnd);
 

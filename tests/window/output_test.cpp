@@ -221,7 +221,8 @@ TEST_F(OutputWindowAndLoop, OpeningAndClosingTheWindowLeavesTheLoopUnbroken) {
   const std::size_t run =
       TimelineRun(recording, found->start, noise, found->phase, ServerResume(player.Underflows() > 0));
   EXPECT_EQ(found->start + run, recording.size())
-      << "the loop broke off " << DescribeBreak(recording, noise, found->start + run, (found->phase + run) % noise.size())
+      << "the loop broke off "
+      << DescribeBreak(recording, noise, found->start + run, (found->phase + run) % noise.size())
       << "; the server reported " << player.Underflows() << " underflows";
   EXPECT_TRUE(form->isLooping());
 }

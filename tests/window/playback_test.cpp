@@ -132,7 +132,8 @@ TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
   // its end may equal them.
   EXPECT_LT((found->phase + RampLength(kRate)) % noise.size(), kRate / 10 + RampLength(kRate))
       << "restarted from the start of the noise loop";
-  const std::size_t run = TimelineRun(recording, found->start, noise, found->phase, ServerResume(player.Underflows() > 0));
+  const std::size_t run =
+      TimelineRun(recording, found->start, noise, found->phase, ServerResume(player.Underflows() > 0));
   EXPECT_EQ(found->start + run, recording.size())
       << "the noise loop plays on unbroken to the end of the recording; it broke off "
       << DescribeBreak(recording, noise, found->start + run, (found->phase + run) % noise.size());

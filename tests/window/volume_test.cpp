@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "controls/scales/volume_scale.h"
 #include "sound/loop_player.h"
@@ -52,17 +51,13 @@ bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, s
     const auto at = ((static_cast<std::ptrdiff_t>(phase + n) + shift) % size + size) % size;
     return std::abs(recording[from + n] - std::lround(loop[static_cast<std::size_t>(at)] * gain)) <= 1;
   };
-  // After a silence of `silence` samples: late by up to it, or ahead by
-  // whole cycles (tests/support/loop_match.h), where that is allowed.
+  // After a silence of `silence` samples, where missed cycles are allowed.
   const auto resumed = [&](std::size_t phase, std::size_t n, std::size_t silence) -> std::optional<std::ptrdiff_t> {
     if (resume != Resume::AcrossMissedCycles || recording[from + n] == 0) return std::nullopt;
-    std::vector<std::ptrdiff_t> moves;
-    for (std::size_t late = 1; late <= silence; ++late) moves.push_back(-static_cast<std::ptrdiff_t>(late));
-    for (std::size_t ahead = 128; ahead <= kLongestServerGap; ahead += 128) moves.push_back(static_cast<std::ptrdiff_t>(ahead));
-    for (const std::ptrdiff_t move : moves) {
+    for (const std::ptrdiff_t move : MissedCycleMoves(silence)) {
       std::size_t k = 0;
-      while (k < 32 && n + k < count && scaled(phase, n + k, move)) ++k;
-      if (k == 32 || n + k == count) return move;
+      while (k < kMovedMatch && n + k < count && scaled(phase, n + k, move)) ++k;
+      if (k == kMovedMatch || n + k == count) return move;
     }
     return std::nullopt;
   };
