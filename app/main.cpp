@@ -13,11 +13,13 @@
 #include "widgets/standard_texts.h"
 
 int main(int argc, char** argv) {
+  WindowSystemStart windowSystem(argc, argv);
   if (const std::string problem = UnreachableDisplayMessage(argc, argv); !problem.empty()) {
     std::fputs(problem.c_str(), stderr);
     return 1;
   }
   QApplication app(argc, argv);
+  if (!windowSystem.Started()) return 1;
   InstallHungarianStandardTexts(app);
   QApplication::setApplicationName("Kvintala");
   QApplication::setWindowIcon(SineIcon());
@@ -27,5 +29,6 @@ int main(int argc, char** argv) {
   LoopPlayer player;  // outlives the window, which stops it before its image goes
   TForm1 form(player, QtDialogs());
   ShowCentredOnScreen(form);
+  if (!windowSystem.Shown(form)) return 1;
   return QApplication::exec();
 }

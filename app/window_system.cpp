@@ -6,7 +6,15 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QString>
+#include <QWidget>
+#include <QWindow>
+#include <QtGlobal>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -22,7 +30,7 @@ std::optional<std::string> Environment(const char* name) {
 }
 
 // A name as the message shows it: quoted, on one line.
-std::string Shown(std::string_view text) {
+std::string Quoted(std::string_view text) {
   std::string shown = "'";
   for (const char c : text) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
   return shown + "'";
@@ -73,7 +81,7 @@ std::string XProblem(int argc, char** argv) {
   const bool reached = xcb_connection_has_error(connection) == 0 &&
                        screen < xcb_setup_roots_length(xcb_get_setup(connection));
   xcb_disconnect(connection);
-  return reached ? "" : "X display " + Shown(*display) + " cannot be reached";
+  return reached ? "" : "X display " + Quoted(*display) + " cannot be reached";
 }
 
 // Empty when the compositor's socket accepts a connection; else why not.
@@ -85,7 +93,7 @@ std::string WaylandProblem() {
   if (path.empty()) path = "wayland-0";
   if (path.front() != '/') {
     const std::string folder = Environment("XDG_RUNTIME_DIR").value_or("");
-    if (folder.empty()) return "Wayland display " + Shown(path) + " cannot be reached (XDG_RUNTIME_DIR is not set)";
+    if (folder.empty()) return "Wayland display " + Quoted(path) + " cannot be reached (XDG_RUNTIME_DIR is not set)";
     path = folder + "/" + path;
   }
   sockaddr_un address{};
@@ -97,10 +105,126 @@ std::string WaylandProblem() {
     reached = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     if (fd >= 0) ::close(fd);
   }
-  return reached ? "" : "Wayland display " + Shown(path) + " cannot be reached";
+  return reached ? "" : "Wayland display " + Quoted(path) + " cannot be reached";
+}
+
+std::string NoDisplayLine(const std::string& why) {
+  return "kvintala: no display to open the window on (" + why + ")\n";
+}
+
+// "Qt's 'xcb' platform", or "Qt's platforms 'bogus', 'eglfs'" when Qt tries
+// several in turn.
+std::string PlatformsNamed(const std::vector<std::string>& platforms) {
+  std::string names;
+  for (const std::string& platform : platforms) names += (names.empty() ? "" : ", ") + Quoted(platform);
+  return platforms.size() == 1 ? "Qt's " + names + " platform" : "Qt's platforms " + names;
+}
+
+// What the message handler holds back while the platform starts.
+struct HeldMessage {
+  QtMsgType type;
+  std::string file, function, category;
+  int line;
+  QString text;
+};
+
+std::mutex gHeldMutex;
+std::vector<HeldMessage> gHeld;
+QtMessageHandler gPreviousHandler = nullptr;
+std::string gFatalLine;
+
+// Prints the line and ends the process at once: called where Qt would abort
+// or the start hangs, with Qt half made.  Whichever thread comes first
+// prints; a second one waits here until the process is gone.
+[[noreturn]] void PrintAndExit(const std::string& line) {
+  static std::mutex once;
+  once.lock();
+  for (std::size_t done = 0; done < line.size();) {
+    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::_exit(1);
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  // Qt aborts after a fatal message; a platform that cannot start sends one.
+  if (type == QtFatalMsg) PrintAndExit(gFatalLine);
+  const auto OrEmpty = [](const char* value) { return std::string(value != nullptr ? value : ""); };
+  const std::lock_guard lock(gHeldMutex);
+  gHeld.push_back({type, OrEmpty(context.file), OrEmpty(context.function),
+                   OrEmpty(context.category), context.line, text});
 }
 
 }  // namespace
+
+WindowSystemStart::WindowSystemStart(int argc, char** argv) {
+  bool named = false;
+  platforms_ = PlatformsNamed(PlatformsTried(argc, argv, named));
+  gFatalLine = NoDisplayLine(platforms_ + " cannot be started");
+  gPreviousHandler = qInstallMessageHandler(HoldMessage);
+  watchdog_ = std::thread([this] {
+    std::unique_lock lock(mutex_);
+    if (ended_.wait_for(lock, std::chrono::seconds(kStartLimitSeconds), [this] { return !watching_; })) return;
+    PrintAndExit(NoDisplayLine(platforms_ + " did not start within " + std::to_string(kStartLimitSeconds) + " s"));
+  });
+}
+
+WindowSystemStart::~WindowSystemStart() { End(true); }
+
+bool WindowSystemStart::Started() {
+  // Qt's vkkhrdisplay platform starts, takes a window of widgets and throws
+  // its pixels away: it shows Vulkan surfaces only, and says so in a warning.
+  // Nothing public tells that apart from a platform that shows the window, so
+  // it is known by name.
+  if (QGuiApplication::platformName() == "vkkhrdisplay") {
+    Fail("shows Vulkan surfaces only");
+    return false;
+  }
+  if (QGuiApplication::primaryScreen() != nullptr) return true;
+  Fail("has no screen");
+  return false;
+}
+
+bool WindowSystemStart::Shown(const QWidget& window) {
+  const QWindow* native = window.windowHandle();
+  if (native != nullptr && native->handle() != nullptr) {
+    End(true);
+    return true;
+  }
+  Fail("cannot show the window");
+  return false;
+}
+
+void WindowSystemStart::Fail(const std::string& why) {
+  End(false);
+  const std::string line =
+      NoDisplayLine(PlatformsNamed({QGuiApplication::platformName().toStdString()}) + " " + why);
+  std::fputs(line.c_str(), stderr);
+}
+
+void WindowSystemStart::End(bool printHeldMessages) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!watching_) return;
+    watching_ = false;
+  }
+  ended_.notify_all();
+  watchdog_.join();
+  qInstallMessageHandler(gPreviousHandler);
+  std::vector<HeldMessage> held;
+  {
+    const std::lock_guard lock(gHeldMutex);
+    held.swap(gHeld);
+  }
+  if (!printHeldMessages) return;
+  for (const HeldMessage& m : held) {
+    const QMessageLogContext context(m.file.empty() ? nullptr : m.file.c_str(), m.line,
+                                     m.function.empty() ? nullptr : m.function.c_str(),
+                                     m.category.empty() ? nullptr : m.category.c_str());
+    gPreviousHandler(m.type, context, m.text);
+  }
+}
 
 std::string UnreachableDisplayMessage(int argc, char** argv) {
   std::string tried;
@@ -114,5 +238,5 @@ std::string UnreachableDisplayMessage(int argc, char** argv) {
     tried += problem;
   }
   if (!named && tried == "DISPLAY is not set") tried = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-  return "kvintala: no display to open the window on (" + tried + ")\n";
+  return NoDisplayLine(tried);
 }
