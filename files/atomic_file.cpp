@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <array>
@@ -84,8 +86,6 @@ private:
   sigset_t before_;
 };
 
-bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
 std::string FolderOf(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -98,14 +98,16 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file the path leads to, every symbolic link followed (a dangling link
-// leads to the file it would create).  special: some name on the way lies
-// under /dev or /proc, where a file is not replaced but written.
-std::string FollowLinks(std::string path, bool& special, int& error) {
+// The file the path names, every symbolic link followed as a name (a
+// dangling link leads to the file it would create).  openFile: a link on the
+// way is one of /proc's links to an open file (/dev/stdout leads to
+// /proc/self/fd/1), whose text is no name of the file it opens.
+std::string FollowLinks(std::string path, bool& openFile, int& error) {
   for (int hop = 0; hop < 40; ++hop) {
-    if (StartsWith(path, "/dev/") || StartsWith(path, "/proc/")) special = true;
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    struct statfs folder {};
+    if (::statfs(FolderOf(path).c_str(), &folder) == 0 && folder.f_type == PROC_SUPER_MAGIC) openFile = true;
     std::array<char, PATH_MAX> value{};
     const ssize_t length = ::readlink(path.c_str(), value.data(), value.size());
     if (length < 0 || static_cast<std::size_t>(length) >= value.size()) {
@@ -119,9 +121,18 @@ std::string FollowLinks(std::string path, bool& special, int& error) {
   return path;
 }
 
-// Creates ".NAME.XXXXXX" beside the target with the mode a new file gets
-// (the kernel applies the umask), its name in gTemporary.
-int CreateTemporary(const std::string& target) {
+// The old file's owner and group for the new one, as far as this process may
+// give them (only root gives a file away; a member of its group keeps that).
+// True when both are the old file's.
+bool GiveOwner(int fd, const struct stat& old) {
+  if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return true;
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+  return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 && old.st_uid == ::geteuid();
+}
+
+// Creates ".NAME.XXXXXX" beside the target with the given mode (the kernel
+// applies the umask), its name in gTemporary.
+int CreateTemporary(const std::string& target, mode_t mode) {
   constexpr std::size_t kMaxNameKept = 200;  // room for the suffix within NAME_MAX
   const std::string stem = FolderOf(target) + "/." + NameOf(target).substr(0, kMaxNameKept) + ".";
   if (stem.size() + 7 > sizeof gTemporary) {
@@ -136,7 +147,7 @@ int CreateTemporary(const std::string& target) {
     for (int i = 0; i < 6; ++i) name += kLetters[pick() % kLetters.size()];
     const EndingSignalsHeld held;
     std::memcpy(gTemporary, name.c_str(), name.size() + 1);
-    const int fd = ::open(gTemporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(gTemporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
       gArmed = 1;
       return fd;
@@ -157,13 +168,32 @@ void SyncFolder(const std::string& path) {
 
 AtomicFile::AtomicFile(const std::string& path) : oneAtATime_(gOneAtATime) {
   InstallHandlers();
-  bool special = false;
-  target_ = FollowLinks(path, special, error_);
+  struct stat opened {};
+  const bool exists = ::stat(path.c_str(), &opened) == 0;
+  if (!exists && errno != ENOENT) {
+    error_ = errno;
+    return;
+  }
+  bool openFile = false;
+  target_ = FollowLinks(path, openFile, error_);
   if (error_ != 0) return;
-  struct stat info {};
-  straight_ = special || (::stat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode));
-  fd_ = straight_ ? ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
-                  : CreateTemporary(target_);
+  // What the path opens decides, not its text.  Anything but a regular file
+  // (a device, a FIFO, a terminal, a socket) is written in place, and so is a
+  // file already open that /proc names: /dev/stdout is standard output.
+  straight_ = exists && (!S_ISREG(opened.st_mode) || openFile);
+  if (straight_) {
+    target_ = path;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } else if (!exists) {
+    fd_ = CreateTemporary(target_, 0666);
+  } else {
+    // The new file takes the old one's place with its mode and, where this
+    // process may give them, its owner and group; until then only its owner
+    // can read it.
+    fd_ = CreateTemporary(target_, 0600);
+    if (fd_ >= 0) GiveOwner(fd_, opened);
+    if (fd_ >= 0 && ::fchmod(fd_, opened.st_mode & 07777) != 0) error_ = errno;
+  }
   if (fd_ < 0) error_ = errno;
 }
 

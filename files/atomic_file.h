@@ -22,12 +22,15 @@ namespace files {
 // time per process: a second waits for the first to end; it is created and
 // ends on one thread.
 //
-// The new file gets the mode any new file gets here (0666 less the umask,
-// or the folder's default ACL), not the old file's.  A symbolic link is
-// followed: the file it leads to is replaced, the link stays.  A target that
-// is not a regular file (a FIFO, a terminal, /dev/null), or is reached
-// through /dev or /proc (/dev/stdout), is written straight, without a
-// temporary file: a FIFO blocks until a reader comes.
+// A replaced file keeps its mode, and its owner and group as far as the
+// process may give them; a new file gets the mode any new file gets here
+// (0666 less the umask, or the folder's default ACL).  A symbolic link is
+// followed: the file it leads to is replaced, the link stays.  Wherever the
+// path leads (/dev/shm too), a regular file is replaced; only what is not a
+// regular file (a device, a FIFO, a terminal, a socket), or a file already
+// open that a link of /proc names (/dev/stdout, /dev/fd/N), is written
+// straight, without a temporary file: a FIFO blocks until a reader comes.
+// What the path opens decides, not its text.
 class AtomicFile {
 public:
   // Opens the temporary file (or the target itself, written straight).

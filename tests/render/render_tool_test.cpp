@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -428,16 +429,19 @@ struct ModeCase {
 
 class RenderFileMode : public RenderReplaces, public ::testing::WithParamInterface<ModeCase> {};
 
-// Created or replaced, the file gets a new file's mode under the umask, not
-// the temporary file's 0600 nor the old file's.
-TEST_P(RenderFileMode, IsANewFilesMode) {
+// Created, the file gets a new file's mode under the umask, not the
+// temporary file's 0600; replaced, it keeps the mode it had.
+TEST_P(RenderFileMode, NewFileTakesTheUmaskAReplacedOneKeepsItsMode) {
   const ModeCase& c = GetParam();
   const auto withUmask = [&c] { umask(c.umask); };
   ASSERT_EQ(Run({"pink", "-o", target().string()}, withUmask).status, 0);
   EXPECT_EQ(fs::status(target()).permissions(), c.expected);
-  fs::permissions(target(), fs::perms::owner_read);
-  ASSERT_EQ(Run({"white", "-o", target().string()}, withUmask).status, 0);
-  EXPECT_EQ(fs::status(target()).permissions(), c.expected);
+  for (const auto kept : {fs::perms(0640), fs::perms(0400), fs::perms(0755), fs::perms(0666)}) {
+    fs::permissions(target(), kept);
+    ASSERT_EQ(Run({"white", "-o", target().string()}, withUmask).status, 0);
+    EXPECT_EQ(fs::status(target()).permissions(), kept) << "umask " << std::oct << c.umask;
+    EXPECT_EQ(ReadFile(target()), Run({"white"}).out);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Umasks, RenderFileMode,
@@ -445,6 +449,18 @@ INSTANTIATE_TEST_SUITE_P(Umasks, RenderFileMode,
                                            ModeCase{077, static_cast<fs::perms>(0600)},
                                            ModeCase{002, static_cast<fs::perms>(0664)},
                                            ModeCase{0, static_cast<fs::perms>(0666)}));
+
+// Root replacing a user's file leaves it the user's.
+TEST_F(RenderReplaces, ReplacedFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root gives a file to another owner";
+  WriteOldFile();
+  ASSERT_EQ(chown(target().c_str(), 4321, 4322), 0);
+  ASSERT_EQ(Run({"white", "-o", target().string()}).status, 0);
+  struct stat info {};
+  ASSERT_EQ(stat(target().c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 4322u);
+}
 
 // A link is followed: the file it leads to is replaced (or, dangling,
 // created) and the link stays a link.
@@ -489,6 +505,124 @@ TEST_F(RenderReplaces, FifoIsWrittenStraight) {
   EXPECT_EQ(received, Run({"--rate", "44100", "sine", "1000"}).out);
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_EQ(Entries(), std::set<std::string>{"pipe"});
+}
+
+// Wherever a regular file lives and however the path reaches it, it is
+// replaced only by a complete file: in /dev/shm, through a link into it,
+// through /dev/.. .
+struct PlaceCase {
+  const char* name;
+  bool inDevShm;  // else in the test's own folder
+  enum Path { kPlain, kLink, kThroughDev } path;
+};
+
+class RenderReplacesAnywhere : public RenderTool, public ::testing::WithParamInterface<PlaceCase> {
+protected:
+  void SetUp() override {
+    RenderTool::SetUp();
+    if (GetParam().inDevShm) {
+      char pattern[] = "/dev/shm/kvintala-render-test.XXXXXX";
+      if (mkdtemp(pattern) == nullptr) GTEST_SKIP() << "no /dev/shm here";
+      folder_ = shm_ = pattern;
+    } else {
+      folder_ = dir_ / "out";
+      fs::create_directory(folder_);
+    }
+  }
+  void TearDown() override {
+    if (!shm_.empty()) fs::remove_all(shm_);
+    RenderTool::TearDown();
+  }
+
+  fs::path Target() const { return folder_ / "k.wav"; }
+  std::string Named() const {
+    switch (GetParam().path) {
+      case PlaceCase::kLink:
+        fs::create_symlink(Target(), dir_ / "link.wav");
+        return (dir_ / "link.wav").string();
+      case PlaceCase::kThroughDev:
+        return "/dev/.." + Target().string();
+      case PlaceCase::kPlain:
+        break;
+    }
+    return Target().string();
+  }
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path folder_, shm_;
+};
+
+TEST_P(RenderReplacesAnywhere, AFailureKeepsTheOldFileWhole) {
+  Bytes old(150000);
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  std::ofstream(Target(), std::ios::binary).write(reinterpret_cast<const char*>(old.data()),
+                                                  static_cast<std::streamsize>(old.size()));
+  fs::permissions(Target(), fs::perms(0640));
+  const std::string named = Named();
+
+  const RunResult failed = Run({"white", "-o", named}, kFileSizeLimit);
+  EXPECT_EQ(failed.signal, 0);
+  EXPECT_EQ(failed.status, 2);
+  EXPECT_NE(failed.err.find("File too large"), std::string::npos) << failed.err;
+  EXPECT_EQ(ReadFile(Target()), old) << "the old file was written over";
+  EXPECT_EQ(Entries(), std::set<std::string>{"k.wav"});
+
+  const RunResult done = Run({"white", "-o", named});
+  ASSERT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(ReadFile(Target()), Run({"white"}).out);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Target())));
+  EXPECT_EQ(fs::status(Target()).permissions(), fs::perms(0640));
+  EXPECT_EQ(Entries(), std::set<std::string>{"k.wav"});
+  if (GetParam().path == PlaceCase::kLink) {
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.wav"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, RenderReplacesAnywhere,
+                         ::testing::Values(PlaceCase{"devShm", true, PlaceCase::kPlain},
+                                           PlaceCase{"linkIntoDevShm", true, PlaceCase::kLink},
+                                           PlaceCase{"throughDevDotDot", false, PlaceCase::kThroughDev},
+                                           PlaceCase{"devShmThroughDevDotDot", true, PlaceCase::kThroughDev}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// What is not a regular file is written in place: a device stays a device,
+// and a file already open that /dev/stdout names is standard output, written
+// as it is (not replaced by another file of the same name).
+TEST_F(RenderTool, DevicesAndStandardOutputAreWrittenInPlace) {
+  const RunResult toNull = Run({"white", "-o", "/dev/null"});
+  EXPECT_EQ(toNull.status, 0) << toNull.err;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  Bytes received;
+  std::thread reader([&] {
+    std::array<std::uint8_t, 65536> chunk{};
+    for (ssize_t n; (n = read(ends[0], chunk.data(), chunk.size())) > 0;)
+      received.insert(received.end(), chunk.begin(), chunk.begin() + n);
+  });
+  const RunResult toPipe = Run({"pink", "-o", "/dev/stdout"}, [&ends] {
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[0]);
+  });
+  close(ends[1]);
+  reader.join();
+  close(ends[0]);
+  EXPECT_EQ(toPipe.status, 0) << toPipe.err;
+  EXPECT_EQ(received, Run({"pink"}).out);
+
+  // Run gives the program dir_/stdout, truncated, as standard output.
+  struct stat before {}, after {};
+  ASSERT_EQ(stat((dir_ / "stdout").c_str(), &before), 0);
+  const RunResult toFile = Run({"brown", "-o", "/dev/fd/1"});
+  ASSERT_EQ(stat((dir_ / "stdout").c_str(), &after), 0);
+  EXPECT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(after.st_ino, before.st_ino) << "standard output's file was replaced by another";
+  EXPECT_EQ(toFile.out, Run({"brown"}).out);
 }
 
 struct ChannelCase {

@@ -240,10 +240,9 @@ TEST_F(SaveTest, MenuItemAboveExitOpensTheDialogInTheFolderUsedLast) {
   EXPECT_THAT(dialogs.messages, ElementsAre());
 }
 
-// A new file gets the mode any new file gets; a replaced one keeps its own.
-// The saved file gets a new file's mode under the umask, also where it
-// replaces a file: kvintala-render writes the same way.
-TEST_F(SaveTest, AnExistingFileIsReplacedWholeWithANewFilesMode) {
+// A new file gets the mode any new file gets under the umask; a replaced one
+// keeps its own, as kvintala-render's do.
+TEST_F(SaveTest, AnExistingFileIsReplacedWholeKeepingItsMode) {
   WriteFile(dir / "a.wav", std::string(300000, 'x'));  // longer than any image
   fs::permissions(dir / "a.wav", fs::perms(0600));
   const mode_t mask = ::umask(022);
@@ -252,7 +251,7 @@ TEST_F(SaveTest, AnExistingFileIsReplacedWholeWithANewFilesMode) {
   ::umask(mask);
   EXPECT_EQ(fs::file_size(dir / "a.wav"), 96044u);
   EXPECT_TRUE(ReadFile(dir / "a.wav") == LoopedWavBytes(Image()));
-  EXPECT_EQ(fs::status(dir / "a.wav").permissions(), fs::perms(0644));
+  EXPECT_EQ(fs::status(dir / "a.wav").permissions(), fs::perms(0600));
   EXPECT_EQ(fs::status(dir / "b.wav").permissions(), fs::perms(0644));
   EXPECT_THAT(FileNames(dir), ElementsAre("a.wav", "b.wav"));
   EXPECT_THAT(dialogs.messages, ElementsAre());
