@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -684,16 +685,36 @@ INSTANTIATE_TEST_SUITE_P(
                     -1}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(RenderTool, ClosedPipeEndsQuietly) {
-  const RunResult r = Run({"white"}, [] {
-    int ends[2];
-    if (pipe(ends) != 0) _exit(126);
-    close(ends[0]);
-    dup2(ends[1], STDOUT_FILENO);
-    std::signal(SIGPIPE, SIG_DFL);
-  });
-  EXPECT_EQ(r.signal, SIGPIPE);
-  EXPECT_EQ(r.err, "");
+// A reader that closes the pipe ends the tool silently by SIGPIPE, as it
+// ends other filters; where SIGPIPE is ignored the write fails, and that is
+// the one-line error of status 1.
+TEST_F(RenderTool, ClosedPipe) {
+  const auto closedPipe = [](void (*disposition)(int)) {
+    return [disposition] {
+      int ends[2];
+      if (pipe(ends) != 0) _exit(126);
+      close(ends[0]);
+      dup2(ends[1], STDOUT_FILENO);
+      std::signal(SIGPIPE, disposition);
+    };
+  };
+  struct Case {
+    std::vector<std::string> args;
+    int failedStatus;  // a named output file that cannot be written is status 2
+  };
+  for (const auto& [args, failedStatus] : {Case{{"white"}, 1}, Case{{"white", "-o", "-"}, 1},
+                                           Case{{"white", "-o", "/dev/stdout"}, 2}}) {
+    SCOPED_TRACE(args.back());
+    const RunResult ended = Run(args, closedPipe(SIG_DFL));
+    EXPECT_EQ(ended.signal, SIGPIPE);
+    EXPECT_EQ(ended.err, "");
+
+    const RunResult ignored = Run(args, closedPipe(SIG_IGN));
+    EXPECT_EQ(ignored.signal, 0);
+    EXPECT_EQ(ignored.status, failedStatus);
+    EXPECT_EQ(std::count(ignored.err.begin(), ignored.err.end(), '\n'), 1) << ignored.err;
+    EXPECT_NE(ignored.err.find("Broken pipe"), std::string::npos) << ignored.err;
+  }
 }
 
 TEST_F(RenderTool, SoxReadsTheFiles) {
