@@ -117,6 +117,7 @@ std::string NoDisplayLine(const std::string& why) {
 std::string PlatformsNamed(const std::vector<std::string>& platforms) {
   std::string names;
   for (const std::string& platform : platforms) names += (names.empty() ? "" : ", ") + Quoted(platform);
+  if (platforms.empty()) return "Qt's default platform";
   return platforms.size() == 1 ? "Qt's " + names + " platform" : "Qt's platforms " + names;
 }
 

@@ -196,12 +196,16 @@ TEST_F(Platform, SilentWaylandCompositorEndsTheStart) {
 
 TEST_F(Platform, SilentXServerEndsTheStart) {
   // A display number nobody uses; X clients look for its socket here.
-  int number = 700;
-  while (number < 800 && fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
   std::error_code ignored;
   fs::create_directory("/tmp/.X11-unix", ignored);
-  const SilentServer server("/tmp/.X11-unix/X" + std::to_string(number));
-  if (!server.Listening()) GTEST_SKIP() << "cannot make a socket in /tmp/.X11-unix";
+  std::unique_ptr<SilentServer> server;
+  int number = 700;
+  for (; number < 800; ++number) {
+    if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) continue;
+    server = std::make_unique<SilentServer>("/tmp/.X11-unix/X" + std::to_string(number));
+    if (server->Listening()) break;
+  }
+  if (!server || !server->Listening()) GTEST_SKIP() << "cannot make a socket in /tmp/.X11-unix";
   ProgramRun run(dir_, "program", {"DISPLAY=:" + std::to_string(number)});
   ASSERT_TRUE(run.WaitUntil(Clock::now() + kStartLimit + kMargin)) << "still running";
   const std::string err = run.Err();
