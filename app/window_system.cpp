@@ -148,9 +148,34 @@ std::string gFatalLine;
   ::_exit(1);
 }
 
+// Prints the messages held so far as Qt would have printed them.
+void PrintHeld() {
+  std::vector<HeldMessage> held;
+  {
+    const std::lock_guard lock(gHeldMutex);
+    held.swap(gHeld);
+  }
+  for (const HeldMessage& m : held) {
+    const QMessageLogContext context(m.file.empty() ? nullptr : m.file.c_str(), m.line,
+                                     m.function.empty() ? nullptr : m.function.c_str(),
+                                     m.category.empty() ? nullptr : m.category.c_str());
+    gPreviousHandler(m.type, context, m.text);
+  }
+}
+
+// Whoever asks Qt for its account of the plugins (QT_DEBUG_PLUGINS=1) gets
+// it, and Qt's other messages, before the line of a failed start too.
+bool QtAccountAsked() { return qEnvironmentVariableIntValue("QT_DEBUG_PLUGINS") > 0; }
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   // Qt aborts after a fatal message; a platform that cannot start sends one.
-  if (type == QtFatalMsg) PrintAndExit(gFatalLine);
+  if (type == QtFatalMsg) {
+    if (QtAccountAsked()) {
+      PrintHeld();
+      gPreviousHandler(QtCriticalMsg, context, text);
+    }
+    PrintAndExit(gFatalLine);
+  }
   const auto OrEmpty = [](const char* value) { return std::string(value != nullptr ? value : ""); };
   const std::lock_guard lock(gHeldMutex);
   gHeld.push_back({type, OrEmpty(context.file), OrEmpty(context.function),
@@ -167,6 +192,7 @@ WindowSystemStart::WindowSystemStart(int argc, char** argv) {
   watchdog_ = std::thread([this] {
     std::unique_lock lock(mutex_);
     if (ended_.wait_for(lock, std::chrono::seconds(kStartLimitSeconds), [this] { return !watching_; })) return;
+    if (QtAccountAsked()) PrintHeld();
     PrintAndExit(NoDisplayLine(platforms_ + " did not start within " + std::to_string(kStartLimitSeconds) + " s"));
   });
 }
@@ -198,7 +224,7 @@ bool WindowSystemStart::Shown(const QWidget& window) {
 }
 
 void WindowSystemStart::Fail(const std::string& why) {
-  End(false);
+  End(QtAccountAsked());
   const std::string line =
       NoDisplayLine(PlatformsNamed({QGuiApplication::platformName().toStdString()}) + " " + why);
   std::fputs(line.c_str(), stderr);
@@ -213,17 +239,11 @@ void WindowSystemStart::End(bool printHeldMessages) {
   ended_.notify_all();
   watchdog_.join();
   qInstallMessageHandler(gPreviousHandler);
-  std::vector<HeldMessage> held;
-  {
+  if (printHeldMessages) {
+    PrintHeld();
+  } else {
     const std::lock_guard lock(gHeldMutex);
-    held.swap(gHeld);
-  }
-  if (!printHeldMessages) return;
-  for (const HeldMessage& m : held) {
-    const QMessageLogContext context(m.file.empty() ? nullptr : m.file.c_str(), m.line,
-                                     m.function.empty() ? nullptr : m.function.c_str(),
-                                     m.category.empty() ? nullptr : m.category.c_str());
-    gPreviousHandler(m.type, context, m.text);
+    gHeld.clear();
   }
 }
 

@@ -26,7 +26,9 @@ std::string UnreachableDisplayMessage(int argc, char** argv);
 // longer than kStartLimitSeconds (a display that accepts the connection and
 // never answers), the program prints one line naming the platform and exits
 // with status 1.  Qt's own messages meanwhile are held back: after a good
-// start they are printed as they would have been, after a failed one dropped.
+// start they are printed as they would have been, after a failed one dropped
+// (unless QT_DEBUG_PLUGINS asks for Qt's account: then printed before the
+// line).
 class WindowSystemStart {
 public:
   static constexpr int kStartLimitSeconds = 15;

@@ -181,6 +181,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "Qt's platforms 'bogus', 'eglfs' cannot be started", "/dev/dri"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Asked for Qt's account of its plugins, the user gets it before the line.
+TEST_F(Platform, QtsAccountIsPrintedWhenAskedFor) {
+  ProgramRun run(dir_, "program", {"QT_QPA_PLATFORM=bogus", "QT_DEBUG_PLUGINS=1"});
+  ASSERT_TRUE(run.WaitUntil(Clock::now() + kStartLimit + kMargin)) << "still running";
+  const std::string err = run.Err();
+  EXPECT_FALSE(run.Signalled()) << sigabbrev_np(run.Signal());
+  EXPECT_EQ(run.Status(), 1) << err;
+  EXPECT_NE(err.find("Could not find the Qt platform plugin \"bogus\""), std::string::npos) << err;
+  const std::string last = "kvintala: no display to open the window on (Qt's 'bogus' platform cannot be started)\n";
+  ASSERT_GE(err.size(), last.size()) << err;
+  EXPECT_EQ(err.substr(err.size() - last.size()), last) << err;
+}
+
 // A display server that takes the connection and never answers: the start
 // ends after the program's limit, not never.
 TEST_F(Platform, SilentWaylandCompositorEndsTheStart) {
