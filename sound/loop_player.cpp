@@ -7,6 +7,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <pulse/context.h>
@@ -57,6 +58,9 @@ constexpr pa_usec_t kRamp = 5 * PA_USEC_PER_MSEC;
 // A stream that is replaced or stopped plays its fade-out first: the sink's
 // share, the ramp and a margin for the server to act on the rewrite.
 constexpr pa_usec_t kRetireDelay = 100 * PA_USEC_PER_MSEC;
+// How long the player's end waits at most for the fade-out of what plays (a
+// server that does not answer must not hold the program's exit up).
+constexpr std::chrono::milliseconds kLastFadeWait{500};
 
 pa_buffer_attr BufferFor(pa_usec_t request, const pa_sample_spec& sampleSpec) {
   const auto bytes = [&](pa_usec_t usec) {
@@ -196,6 +200,8 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   LoopProgram ChangedProgram(Change change, std::int64_t at) const;
   void ApplyChange(std::int64_t at, LoopProgram changed);
   void Retire();
+  // Fades out what plays and waits until the fade has played.
+  void PlayLastFade();
   void Write(pa_stream* s, std::int64_t from, std::size_t bytes);
   void RequestRewrite();
   void Rewrite(pa_stream* s);
@@ -269,6 +275,7 @@ LoopPlayer::Impl::Impl() {
 // stops its thread before the members go.
 LoopPlayer::Impl::~Impl() {
   if (!connection.IsRunning()) return;
+  PlayLastFade();
   {
     std::unique_lock guard(connection);
     wish.reset();
@@ -506,6 +513,21 @@ void LoopPlayer::Impl::ApplyChange(std::int64_t at, LoopProgram changed) {
 }
 
 void LoopPlayer::Impl::Retire() { retiring.reset(); }
+
+// The program's end (the window closed, "Kilépés", a signal) is a speaker
+// off too: the stream that plays ends only once its fade-out has played, as
+// the retire timer says, so the last thing heard is never a cut.
+void LoopPlayer::Impl::PlayLastFade() {
+  std::unique_lock guard(connection);
+  wish.reset();
+  if (stream) Ask(Change::End);
+  const auto deadline = Clock::now() + kLastFadeWait;
+  while ((pending || retiring) && connection.ReadyContext() && Clock::now() < deadline) {
+    guard.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    guard.lock();
+  }
+}
 
 // An underrun says the machine stalled longer than the queue lasts.  What is
 // queued when the server asks for more (the request and the sink's share)
