@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <pulse/context.h>
@@ -239,6 +240,9 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   // its first sample.
   std::optional<std::size_t> resumeAt;
   bool resumePlace = false;  // the next new stream takes the loop up where it is
+  // The device the next new stream is asked for (the one the stream it
+  // follows played on); empty: the server's default.
+  std::string followedDevice;
   // Stream bytes written so far.
   std::int64_t writeIndex = 0;
   ChangeLead changeLead;
@@ -367,8 +371,11 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
   if (corked) connection.Arm(uncorkTimer.get(), corkedFor);
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
                                                     (corked ? PA_STREAM_START_CORKED : 0));
-  if (pa_stream_connect_playback(stream.get(), nullptr, &attr, flags, level != kNoLevel ? &volume : nullptr,
-                                 nullptr) < 0) {
+  // Asked for once: if that device has gone meanwhile, the stream fails and
+  // the retry takes the default.
+  const std::string device = std::exchange(followedDevice, {});
+  if (pa_stream_connect_playback(stream.get(), device.empty() ? nullptr : device.c_str(), &attr, flags,
+                                 level != kNoLevel ? &volume : nullptr, nullptr) < 0) {
     LogStreamFailure("connecting the stream", stream.get());
     ArmStreamRetry();
   }
@@ -505,6 +512,10 @@ void LoopPlayer::Impl::ApplyChange(std::int64_t at, LoopProgram changed) {
   program = std::move(changed);
   if (change != Change::Handover && change != Change::End) return;
   resumePlace = false;
+  // The new stream goes where this one plays: the user may have moved it to
+  // another device in the desktop's mixer.
+  const char* device = pa_stream_get_device_name(stream.get());
+  followedDevice = change == Change::Handover && device ? device : "";
   // What it does from now on is no longer the loop's fate.
   outputProbe.StreamDropped(stream.get(), change == Change::Handover);
   pa_stream_set_state_callback(stream.get(), nullptr, nullptr);

@@ -435,6 +435,52 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
       << DescribeBreak(recording, loopA_, found->start + run, (found->phase + run) % kLoopSamples);
 }
 
+// A user who moved the stream to another device in the desktop's mixer keeps
+// it there: the stream that follows a rate or channel change opens on the
+// device the old one played on, not on the default.
+struct FollowCase {
+  const char* name;
+  std::function<void(LoopPlayer&, WaveImage&)> change;
+};
+
+class FollowTest : public PlayerTest, public testing::WithParamInterface<FollowCase> {};
+
+TEST_P(FollowTest, TheNewStreamOpensOnTheDeviceTheOldOneWasMovedTo) {
+  const std::string moved = SinkIndex("kvintala_null_96000");
+  ASSERT_FALSE(moved.empty()) << "the server has no sink kvintala_null_96000";
+  ASSERT_NE(moved, SinkIndex("kvintala_null"));
+  LoopPlayer player;
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  const auto before = KvintalaSinkInput();
+  ASSERT_TRUE(before);
+  ASSERT_EQ(std::system(("pactl move-sink-input " + std::to_string(before->index) + " kvintala_null_96000").c_str()),
+            0);
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto input = KvintalaSinkInput();
+    return input && input->sink == moved;
+  })) << "the stream was not moved";
+  const int streams = player.StreamsOpened();
+  GetParam().change(player, image_);
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto inputs = KvintalaSinkInputs();
+    return player.StreamsOpened() > streams && player.IsStreaming() && inputs.size() == 1 &&
+           inputs.front().index != before->index;
+  })) << "no new stream replaced the old one";
+  EXPECT_EQ(KvintalaSinkInput()->sink, moved) << "the new stream went to sink " << KvintalaSinkInput()->sink;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FollowTest,
+    testing::Values(FollowCase{"Rate",
+                               [](LoopPlayer& player, WaveImage& image) {
+                                 WriteRateFields(image, 96000);
+                                 player.PlayLoop(image);
+                               }},
+                    FollowCase{"Channels",
+                               [](LoopPlayer& player, WaveImage&) { player.SetChannels(OutputChannels::Left); }}),
+    [](const testing::TestParamInfo<FollowCase>& p) { return p.param.name; });
+
 // The player goes while the server keeps reporting to it: changes of the
 // volume of another stream (every player hears of every stream's change),
 // sinks that come and go, and volume changes of its own still unanswered.
