@@ -54,6 +54,15 @@ constexpr pa_usec_t kLargestRequest = 800 * PA_USEC_PER_MSEC;
 // and moved the stream off, was silent on the test server.
 constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
 
+// A new stream begins with this much silence before the loop.  PulseAudio
+// drops up to one block of a new stream's first samples (its log shows the
+// rewind that ends the stream's first underrun, when the first write arrives
+// or the stream is uncorked): without it the loop would be heard from about
+// its 5th millisecond on, at a slow tone's peak a full-scale step out of the
+// silence, and the fade-in of a stream that follows another would be cut.
+// Two of the sink's blocks, so that what is lost is always silence.
+constexpr pa_usec_t kLeadIn = 2 * kSinkLatency;
+
 // Longest fade-out (5 ms).
 constexpr pa_usec_t kRamp = 5 * PA_USEC_PER_MSEC;
 // A stream that is replaced or stopped plays its fade-out first: the sink's
@@ -143,6 +152,10 @@ void Forget(pa_operation* operation, const char* what, pa_context* context) {
 }
 
 using Clock = std::chrono::steady_clock;
+
+std::int64_t LeadInFrames(std::uint32_t sampleRate) {
+  return static_cast<std::int64_t>(kLeadIn * sampleRate / PA_USEC_PER_SEC);
+}
 
 constexpr int kNoLevel = -1;
 
@@ -340,8 +353,9 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
   if (!context || !wish) return;
   writeIndex = 0;
   shape = WishedShape();
-  program = resumeAt ? LoopProgram::FadeIn(wish->loop, 0, *resumeAt, RampLength(shape.sampleRate))
-                     : LoopProgram::Start(wish->loop, 0);
+  const std::int64_t leadIn = LeadInFrames(shape.sampleRate);
+  program = resumeAt ? LoopProgram::FadeIn(wish->loop, leadIn, *resumeAt, RampLength(shape.sampleRate))
+                     : LoopProgram::Start(wish->loop, leadIn);
   resumeAt.reset();
   const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, shape.sampleRate, StreamChannelCount(shape.channels)};
   pa_proplist* properties = StreamProperties(wish->format);
@@ -482,7 +496,8 @@ void LoopPlayer::Impl::Ask(Change change) {
     if (change == Change::End || !wish) {
       DropStream();
     } else if (stream && change != Change::Handover) {
-      program = change == Change::Silence ? LoopProgram(writeIndex) : LoopProgram::Start(wish->loop, 0);
+      program = change == Change::Silence ? LoopProgram(writeIndex)
+                                          : LoopProgram::Start(wish->loop, LeadInFrames(shape.sampleRate));
     } else {
       StartStream();
     }
