@@ -258,6 +258,9 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   std::string followedDevice;
   // Stream bytes written so far.
   std::int64_t writeIndex = 0;
+  // Where the stream's leading silence ends, in bytes: no change is made
+  // before it, so that the loop still starts whole there.
+  std::int64_t leadInEnd = 0;
   ChangeLead changeLead;
   bool corked = false;       // the stream waits for the old one's fade
   bool fadePlayed = false;   // and that fade has played
@@ -354,6 +357,7 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
   writeIndex = 0;
   shape = WishedShape();
   const std::int64_t leadIn = LeadInFrames(shape.sampleRate);
+  leadInEnd = leadIn * 2 * StreamChannelCount(shape.channels);
   program = resumeAt ? LoopProgram::FadeIn(wish->loop, leadIn, *resumeAt, RampLength(shape.sampleRate))
                      : LoopProgram::Start(wish->loop, leadIn);
   resumeAt.reset();
@@ -464,14 +468,17 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
     for (int tries = 0;; ++tries) {
       // After an underrun nothing is queued: the change starts with the next write.
       const auto lead = static_cast<std::int64_t>(pa_usec_to_bytes(after, pa_stream_get_sample_spec(s)));
-      from = std::min(read + lead, writeIndex);
+      from = std::max(std::min(read + lead, writeIndex), leadInEnd);
       changed = ChangedProgram(*pending, from / static_cast<std::int64_t>(frameSize));
       const pa_usec_t later = changeLead.After(timing->sink_usec, age());
       if (later <= after || tries == 2) break;
       after = later;
     }
-    // The device plays the fade after what it already holds.
-    fadePlayedAfter = timing->sink_usec + after + kRamp;
+    // The device plays the fade after what it already holds (and after the
+    // leading silence, for a change that came during it).
+    const pa_usec_t ahead = pa_bytes_to_usec(static_cast<std::uint64_t>(std::max<std::int64_t>(from - read, 0)),
+                                             pa_stream_get_sample_spec(s));
+    fadePlayedAfter = timing->sink_usec + std::max(after, ahead) + kRamp;
     ApplyChange(from / static_cast<std::int64_t>(frameSize), std::move(changed));
     program = program.Pruned(read / static_cast<std::int64_t>(frameSize));
   }
