@@ -5,6 +5,7 @@
 #include "app/fonts.h"
 #include "app/form1.h"
 #include "app/pictures.h"
+#include "app/quit_signals.h"
 #include "app/sound_log.h"
 #include "app/window_system.h"
 #include "widgets/centred_window.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   InstallSoundLog();
   LoopPlayer player;  // outlives the window, which stops it before its image goes
   TForm1 form(player, QtDialogs());
+  QuitOnSignals(*form.Kilps1);
   ShowCentredOnScreen(form);
   if (!windowSystem.Shown(form)) return 1;
   return QApplication::exec();

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <pulse/context.h>
@@ -52,11 +54,23 @@ constexpr pa_usec_t kLargestRequest = 800 * PA_USEC_PER_MSEC;
 // and moved the stream off, was silent on the test server.
 constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
 
+// A new stream begins with this much silence before the loop.  PulseAudio
+// drops up to one block of a new stream's first samples (its log shows the
+// rewind that ends the stream's first underrun, when the first write arrives
+// or the stream is uncorked): without it the loop would be heard from about
+// its 5th millisecond on, at a slow tone's peak a full-scale step out of the
+// silence, and the fade-in of a stream that follows another would be cut.
+// Two of the sink's blocks, so that what is lost is always silence.
+constexpr pa_usec_t kLeadIn = 2 * kSinkLatency;
+
 // Longest fade-out (5 ms).
 constexpr pa_usec_t kRamp = 5 * PA_USEC_PER_MSEC;
 // A stream that is replaced or stopped plays its fade-out first: the sink's
 // share, the ramp and a margin for the server to act on the rewrite.
 constexpr pa_usec_t kRetireDelay = 100 * PA_USEC_PER_MSEC;
+// How long the player's end waits at most for the fade-out of what plays (a
+// server that does not answer must not hold the program's exit up).
+constexpr std::chrono::milliseconds kLastFadeWait{500};
 
 pa_buffer_attr BufferFor(pa_usec_t request, const pa_sample_spec& sampleSpec) {
   const auto bytes = [&](pa_usec_t usec) {
@@ -139,6 +153,10 @@ void Forget(pa_operation* operation, const char* what, pa_context* context) {
 
 using Clock = std::chrono::steady_clock;
 
+std::int64_t LeadInFrames(std::uint32_t sampleRate) {
+  return static_cast<std::int64_t>(kLeadIn * sampleRate / PA_USEC_PER_SEC);
+}
+
 constexpr int kNoLevel = -1;
 
 }  // namespace
@@ -196,6 +214,8 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   LoopProgram ChangedProgram(Change change, std::int64_t at) const;
   void ApplyChange(std::int64_t at, LoopProgram changed);
   void Retire();
+  // Fades out what plays and waits until the fade has played.
+  void PlayLastFade();
   void Write(pa_stream* s, std::int64_t from, std::size_t bytes);
   void RequestRewrite();
   void Rewrite(pa_stream* s);
@@ -233,8 +253,14 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   // its first sample.
   std::optional<std::size_t> resumeAt;
   bool resumePlace = false;  // the next new stream takes the loop up where it is
+  // The device the next new stream is asked for (the one the stream it
+  // follows played on); empty: the server's default.
+  std::string followedDevice;
   // Stream bytes written so far.
   std::int64_t writeIndex = 0;
+  // Where the stream's leading silence ends, in bytes: no change is made
+  // before it, so that the loop still starts whole there.
+  std::int64_t leadInEnd = 0;
   ChangeLead changeLead;
   bool corked = false;       // the stream waits for the old one's fade
   bool fadePlayed = false;   // and that fade has played
@@ -269,6 +295,7 @@ LoopPlayer::Impl::Impl() {
 // stops its thread before the members go.
 LoopPlayer::Impl::~Impl() {
   if (!connection.IsRunning()) return;
+  PlayLastFade();
   {
     std::unique_lock guard(connection);
     wish.reset();
@@ -329,8 +356,10 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
   if (!context || !wish) return;
   writeIndex = 0;
   shape = WishedShape();
-  program = resumeAt ? LoopProgram::FadeIn(wish->loop, 0, *resumeAt, RampLength(shape.sampleRate))
-                     : LoopProgram::Start(wish->loop, 0);
+  const std::int64_t leadIn = LeadInFrames(shape.sampleRate);
+  leadInEnd = leadIn * 2 * StreamChannelCount(shape.channels);
+  program = resumeAt ? LoopProgram::FadeIn(wish->loop, leadIn, *resumeAt, RampLength(shape.sampleRate))
+                     : LoopProgram::Start(wish->loop, leadIn);
   resumeAt.reset();
   const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, shape.sampleRate, StreamChannelCount(shape.channels)};
   pa_proplist* properties = StreamProperties(wish->format);
@@ -360,8 +389,11 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
   if (corked) connection.Arm(uncorkTimer.get(), corkedFor);
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
                                                     (corked ? PA_STREAM_START_CORKED : 0));
-  if (pa_stream_connect_playback(stream.get(), nullptr, &attr, flags, level != kNoLevel ? &volume : nullptr,
-                                 nullptr) < 0) {
+  // Asked for once: if that device has gone meanwhile, the stream fails and
+  // the retry takes the default.
+  const std::string device = std::exchange(followedDevice, {});
+  if (pa_stream_connect_playback(stream.get(), device.empty() ? nullptr : device.c_str(), &attr, flags,
+                                 level != kNoLevel ? &volume : nullptr, nullptr) < 0) {
     LogStreamFailure("connecting the stream", stream.get());
     ArmStreamRetry();
   }
@@ -436,14 +468,17 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
     for (int tries = 0;; ++tries) {
       // After an underrun nothing is queued: the change starts with the next write.
       const auto lead = static_cast<std::int64_t>(pa_usec_to_bytes(after, pa_stream_get_sample_spec(s)));
-      from = std::min(read + lead, writeIndex);
+      from = std::max(std::min(read + lead, writeIndex), leadInEnd);
       changed = ChangedProgram(*pending, from / static_cast<std::int64_t>(frameSize));
       const pa_usec_t later = changeLead.After(timing->sink_usec, age());
       if (later <= after || tries == 2) break;
       after = later;
     }
-    // The device plays the fade after what it already holds.
-    fadePlayedAfter = timing->sink_usec + after + kRamp;
+    // The device plays the fade after what it already holds (and after the
+    // leading silence, for a change that came during it).
+    const pa_usec_t ahead = pa_bytes_to_usec(static_cast<std::uint64_t>(std::max<std::int64_t>(from - read, 0)),
+                                             pa_stream_get_sample_spec(s));
+    fadePlayedAfter = timing->sink_usec + std::max(after, ahead) + kRamp;
     ApplyChange(from / static_cast<std::int64_t>(frameSize), std::move(changed));
     program = program.Pruned(read / static_cast<std::int64_t>(frameSize));
   }
@@ -468,7 +503,8 @@ void LoopPlayer::Impl::Ask(Change change) {
     if (change == Change::End || !wish) {
       DropStream();
     } else if (stream && change != Change::Handover) {
-      program = change == Change::Silence ? LoopProgram(writeIndex) : LoopProgram::Start(wish->loop, 0);
+      program = change == Change::Silence ? LoopProgram(writeIndex)
+                                          : LoopProgram::Start(wish->loop, LeadInFrames(shape.sampleRate));
     } else {
       StartStream();
     }
@@ -498,6 +534,10 @@ void LoopPlayer::Impl::ApplyChange(std::int64_t at, LoopProgram changed) {
   program = std::move(changed);
   if (change != Change::Handover && change != Change::End) return;
   resumePlace = false;
+  // The new stream goes where this one plays: the user may have moved it to
+  // another device in the desktop's mixer.
+  const char* device = pa_stream_get_device_name(stream.get());
+  followedDevice = change == Change::Handover && device ? device : "";
   // What it does from now on is no longer the loop's fate.
   outputProbe.StreamDropped(stream.get(), change == Change::Handover);
   pa_stream_set_state_callback(stream.get(), nullptr, nullptr);
@@ -506,6 +546,21 @@ void LoopPlayer::Impl::ApplyChange(std::int64_t at, LoopProgram changed) {
 }
 
 void LoopPlayer::Impl::Retire() { retiring.reset(); }
+
+// The program's end (the window closed, "Kilépés", a signal) is a speaker
+// off too: the stream that plays ends only once its fade-out has played, as
+// the retire timer says, so the last thing heard is never a cut.
+void LoopPlayer::Impl::PlayLastFade() {
+  std::unique_lock guard(connection);
+  wish.reset();
+  if (stream) Ask(Change::End);
+  const auto deadline = Clock::now() + kLastFadeWait;
+  while ((pending || retiring) && connection.ReadyContext() && Clock::now() < deadline) {
+    guard.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    guard.lock();
+  }
+}
 
 // An underrun says the machine stalled longer than the queue lasts.  What is
 // queued when the server asks for more (the request and the sink's share)

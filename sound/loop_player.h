@@ -22,7 +22,10 @@
 class LoopPlayer final : public SoundOutput {
 public:
   LoopPlayer();
-  ~LoopPlayer() override;  // stops the stream before anything it reads can go away
+  // Fades out what plays and waits until the fade has played (as at a speaker
+  // off; at most half a second), then stops the stream before anything it
+  // reads can go away: the program's end is never heard as a cut.
+  ~LoopPlayer() override;
   LoopPlayer(const LoopPlayer&) = delete;
   LoopPlayer& operator=(const LoopPlayer&) = delete;
 

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +211,121 @@ TEST_F(PlayerTest, ANewStartReplacesTheLoopFromItsFirstSample) {
   Record(500ms);
   ExpectNewLoopToTheEnd(findB_, recorder_->Samples(), replacedAt, ServerResume(player.Underflows() > 0));
 }
+
+// A slow tone at full scale: started anywhere but at its first sample, its
+// first sample after the silence is a step far larger than its own.
+std::vector<std::int16_t> SlowTone() {
+  std::vector<std::int16_t> loop(kRate / 50);
+  for (std::size_t i = 0; i < loop.size(); ++i)
+    loop[i] = static_cast<std::int16_t>(std::lround(32767 * std::sin(2 * M_PI * 50 * double(i) / kRate)));
+  return loop;
+}
+
+// Where the stream starts in the recording from `from` on (which must begin
+// in silence): the first sample heard must be the loop's first that is not
+// zero, followed by the loop, with no step larger than the loop's own.
+void ExpectHeardFromTheFirstSample(const std::vector<std::int16_t>& recording, std::size_t from,
+                                   const std::vector<std::int16_t>& loop) {
+  const std::size_t start = FirstSound(recording, from);
+  ASSERT_LT(start, recording.size()) << "nothing was heard";
+  ASSERT_GT(start, from) << "the recording did not begin in silence";
+  const auto firstSound = static_cast<std::size_t>(std::find_if(loop.begin(), loop.end(), [](std::int16_t s) {
+                                                     return s != 0;
+                                                   }) - loop.begin());
+  const auto found = LoopFinder(loop).Find(recording, start);
+  ASSERT_TRUE(found) << "the loop is not in the recording";
+  EXPECT_EQ(found->start, start) << "something else sounds before the loop";
+  EXPECT_EQ(found->phase, firstSound) << "the stream's first " << found->phase - firstSound
+                                      << " samples were not heard (first heard " << recording[start] << ")";
+  EXPECT_GE(MatchingRun(recording, start, loop, firstSound), 2 * loop.size());
+  const std::span<const std::int16_t> onset(recording.data() + start - 1, std::min<std::size_t>(loop.size(),
+                                                                                                  recording.size() - start + 1));
+  EXPECT_LE(LargestStep(onset), LargestLoopStep(loop));
+}
+
+// With the volume at its default and with one set (set once more on the
+// server when the stream is ready), as the window always does.
+class StreamStartTest : public PlayerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(StreamStartTest, ANewStreamStartsAtTheLoopsFirstSample) {
+  const std::vector<std::int16_t> tone = SlowTone();
+  WaveImage image;
+  FillImage(image, tone, 5);
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    Record(150ms);  // the previous stream's last samples go by
+    const std::size_t from = recorder_->Count();
+    LoopPlayer player;
+    if (GetParam()) player.SetVolumeLevel(65535);
+    player.PlayLoop(image);
+    WaitForStream(player);
+    Record(300ms);
+    ExpectHeardFromTheFirstSample(recorder_->Samples(), from, tone);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Volume, StreamStartTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Set" : "Default"; });
+
+// The stream that follows a channel or rate change starts whole too: its
+// first sample after the old one's fade-out and the silence between them
+// (its fade-in, or the new loop's first sample) takes no step larger than the
+// tone's own, where a lost start would jump into the tone's middle.
+struct Handover {
+  const char* name;
+  std::function<void(LoopPlayer&)> change;
+};
+
+class HandoverStartTest : public PlayerTest, public testing::WithParamInterface<Handover> {};
+
+TEST_P(HandoverStartTest, TheNewStreamIsHeardFromItsFirstSample) {
+  const std::vector<std::int16_t> tone = SlowTone();
+  WaveImage image;
+  FillImage(image, tone, 5);
+  const int allowed = AllowedStep(LargestLoopStep(tone), RampLength(kRate));
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    LoopPlayer player;
+    player.PlayLoop(image);
+    WaitForStream(player);
+    Record(300ms);
+    const int streams = player.StreamsOpened();
+    const std::size_t from = recorder_->Count();
+    GetParam().change(player);
+    ASSERT_TRUE(WaitUntil([&] { return player.StreamsOpened() > streams && player.IsStreaming(); }));
+    Record(400ms);
+    const auto recording = recorder_->Samples();
+    // The silence between the two streams: a millisecond of zeros or more.
+    std::size_t gap = from;
+    while (gap < recording.size() && LongestZeroRun(std::span(recording).subspan(gap, std::min<std::size_t>(
+                                                                                          48, recording.size() - gap))) < 48)
+      gap = FirstSilence(recording, gap + 1);
+    ASSERT_LT(gap, recording.size()) << "no silence between the streams";
+    const std::size_t start = FirstSound(recording, gap);
+    ASSERT_LT(start + kRate / 100, recording.size()) << "the new stream is not heard";
+    const int step = LargestStep(std::span(recording).subspan(start - 1, kRate / 100));
+    EXPECT_LE(step, allowed) << "the new stream starts with " << recording[start] << " after "
+                             << start - gap << " zeros";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, HandoverStartTest,
+                         testing::Values(Handover{"Channels",
+                                                  [](LoopPlayer& player) {
+                                                    player.SetChannels(OutputChannels::Left);
+                                                  }},
+                                         Handover{"Rate96000",
+                                                  [](LoopPlayer& player) {
+                                                    static WaveImage faster;
+                                                    std::vector<std::int16_t> tone(96000 / 50);
+                                                    for (std::size_t i = 0; i < tone.size(); ++i)
+                                                      tone[i] = static_cast<std::int16_t>(
+                                                          std::lround(32767 * std::sin(2 * M_PI * double(i) / double(tone.size()))));
+                                                    FillImage(faster, tone, 6);
+                                                    WriteRateFields(faster, 96000);
+                                                    player.PlayLoop(faster);
+                                                  }}),
+                         [](const testing::TestParamInfo<Handover>& p) { return p.param.name; });
 
 TEST_F(PlayerTest, StopEndsTheSound) {
   LoopPlayer player;
@@ -434,6 +551,52 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
   EXPECT_EQ(found->start + run, recording.size())
       << DescribeBreak(recording, loopA_, found->start + run, (found->phase + run) % kLoopSamples);
 }
+
+// A user who moved the stream to another device in the desktop's mixer keeps
+// it there: the stream that follows a rate or channel change opens on the
+// device the old one played on, not on the default.
+struct FollowCase {
+  const char* name;
+  std::function<void(LoopPlayer&, WaveImage&)> change;
+};
+
+class FollowTest : public PlayerTest, public testing::WithParamInterface<FollowCase> {};
+
+TEST_P(FollowTest, TheNewStreamOpensOnTheDeviceTheOldOneWasMovedTo) {
+  const std::string moved = SinkIndex("kvintala_null_96000");
+  ASSERT_FALSE(moved.empty()) << "the server has no sink kvintala_null_96000";
+  ASSERT_NE(moved, SinkIndex("kvintala_null"));
+  LoopPlayer player;
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  const auto before = KvintalaSinkInput();
+  ASSERT_TRUE(before);
+  ASSERT_EQ(std::system(("pactl move-sink-input " + std::to_string(before->index) + " kvintala_null_96000").c_str()),
+            0);
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto input = KvintalaSinkInput();
+    return input && input->sink == moved;
+  })) << "the stream was not moved";
+  const int streams = player.StreamsOpened();
+  GetParam().change(player, image_);
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto inputs = KvintalaSinkInputs();
+    return player.StreamsOpened() > streams && player.IsStreaming() && inputs.size() == 1 &&
+           inputs.front().index != before->index;
+  })) << "no new stream replaced the old one";
+  EXPECT_EQ(KvintalaSinkInput()->sink, moved) << "the new stream went to sink " << KvintalaSinkInput()->sink;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FollowTest,
+    testing::Values(FollowCase{"Rate",
+                               [](LoopPlayer& player, WaveImage& image) {
+                                 WriteRateFields(image, 96000);
+                                 player.PlayLoop(image);
+                               }},
+                    FollowCase{"Channels",
+                               [](LoopPlayer& player, WaveImage&) { player.SetChannels(OutputChannels::Left); }}),
+    [](const testing::TestParamInfo<FollowCase>& p) { return p.param.name; });
 
 // The player goes while the server keeps reporting to it: changes of the
 // volume of another stream (every player hears of every stream's change),
