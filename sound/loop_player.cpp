@@ -22,6 +22,7 @@
 #include "sound/output_probe.h"
 #include "sound/pulse_connection.h"
 #include "sound/sound_log.h"
+#include "sound/stream_events.h"
 #include "sound/stream_volume.h"
 #include "sound/wav_header.h"
 
@@ -114,9 +115,7 @@ void EndWhenCreated(pa_stream* stream, void*) {
 // player back again, so nothing reads the image after this.
 struct StreamDeleter {
   void operator()(pa_stream* stream) const {
-    pa_stream_set_write_callback(stream, nullptr, nullptr);
-    pa_stream_set_underflow_callback(stream, nullptr, nullptr);
-    pa_stream_set_latency_update_callback(stream, nullptr, nullptr);
+    StreamEvents::Detach(stream);
     if (pa_stream_get_state(stream) == PA_STREAM_CREATING)
       pa_stream_set_state_callback(stream, &EndWhenCreated, nullptr);
     else
@@ -143,7 +142,7 @@ constexpr int kNoLevel = -1;
 
 }  // namespace
 
-struct LoopPlayer::Impl final : PulseConnection::Client {
+struct LoopPlayer::Impl final : PulseConnection::Client, StreamListener {
   // The loop that should play, also while there is no server to play it on.
   struct Wish {
     const LoopImage* image;  // read on the window's thread only
@@ -175,6 +174,11 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   void ServerEvent(pa_subscription_event_type_t type, std::uint32_t index) override {
     outputProbe.ServerEvent(type, index);
   }
+  // Of the player's own stream only: a stream fading out is written no more.
+  void StreamStateChanged(pa_stream* s) override;
+  void WriteRequested(pa_stream* s, std::size_t bytes) override;
+  void Underflowed(pa_stream* s) override;
+  void TimingUpdated(pa_stream* s) override;
 
   bool StreamReady() const {
     return stream && pa_stream_get_state(stream.get()) == PA_STREAM_READY;
@@ -203,11 +207,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   void ApplyVolume();
   void AskStreamVolume();
 
-  static void OnStreamState(pa_stream* stream, void* self);
-  static void OnWriteRequest(pa_stream* stream, std::size_t bytes, void* self);
-  static void OnUnderflow(pa_stream* stream, void* self);
   static void OnTimingForRewrite(pa_stream* stream, int success, void* self);
-  static void OnTimingUpdate(pa_stream* stream, void* self);
   static void OnVolumeSet(pa_context* context, int success, void* self);
   static void OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self);
   static void OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
@@ -216,6 +216,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
 
   // Before the connection: its answers may arrive until the loop stops.
   OutputProbe outputProbe;
+  StreamEvents events;
   PulseConnection connection;
   PulseTimer streamRetry;
   PulseTimer retireTimer;
@@ -242,6 +243,9 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   std::atomic<pa_usec_t> request{kFirstRequest};
   std::atomic<int> underflows{0};
   std::atomic<int> streamsOpened{0};
+  std::atomic<int> timingUpdates{0};
+  std::atomic<int> sinkInputEvents{0};
+  std::atomic<int> sinkInputQueries{0};
   // When the last few write requests of this stream were answered, latest
   // first.  Several: after a stall the requests that queued up meanwhile are
   // answered in a row, and the stall lies before them.
@@ -257,6 +261,8 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
 };
 
 LoopPlayer::Impl::Impl() {
+  events.Listen(*this);
+  events.Listen(outputProbe);
   if (!connection.Start(*this)) return;
   std::unique_lock guard(connection);
   streamRetry = connection.NewTimer(&OnStreamRetry, this);
@@ -294,7 +300,9 @@ void LoopPlayer::Impl::ContextLost() {
 }
 
 void LoopPlayer::Impl::SinkInputChanged(std::uint32_t index) {
-  if (StreamReady() && index == pa_stream_get_index(stream.get())) AskStreamVolume();
+  if (!StreamReady() || index != pa_stream_get_index(stream.get())) return;
+  ++sinkInputEvents;
+  AskStreamVolume();
 }
 
 // A stream that failed for want of a device is tried again once the devices
@@ -345,10 +353,7 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
   }
   ++streamsOpened;
   changeLead.Reset(kSinkLatency);
-  pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
-  pa_stream_set_write_callback(stream.get(), &OnWriteRequest, this);
-  pa_stream_set_underflow_callback(stream.get(), &OnUnderflow, this);
-  pa_stream_set_latency_update_callback(stream.get(), &OnTimingUpdate, this);
+  events.Attach(stream.get());
   outputProbe.StreamCreated(stream.get());
   const pa_buffer_attr attr = BufferFor(request, sampleSpec);
   // Until the level is set or read once, the server chooses it.
@@ -449,9 +454,8 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
   }
   if (from < writeIndex) Write(s, from, static_cast<std::size_t>(writeIndex - from));
   if (retiring.get() == s) {
-    // Its fade is queued: it plays that out, and nothing more is written.
-    pa_stream_set_write_callback(s, nullptr, nullptr);
-    pa_stream_set_underflow_callback(s, nullptr, nullptr);
+    // Its fade is queued: it plays that out, and nothing more is written
+    // (the player hears only its current stream).
     connection.Arm(retireTimer.get(), kRetireDelay);
     // The next stream sounds once the fade has played, not over it.
     if (wish) StartStream(fadePlayedAfter);
@@ -500,7 +504,6 @@ void LoopPlayer::Impl::ApplyChange(std::int64_t at, LoopProgram changed) {
   resumePlace = false;
   // What it does from now on is no longer the loop's fate.
   outputProbe.StreamDropped(stream.get(), change == Change::Handover);
-  pa_stream_set_state_callback(stream.get(), nullptr, nullptr);
   retiring = std::move(stream);
   DropStream();
 }
@@ -545,55 +548,57 @@ void LoopPlayer::Impl::ApplyVolume() {
 void LoopPlayer::Impl::AskStreamVolume() {
   pa_context* context = connection.ReadyContext();
   if (!context || volumeOpsInFlight > 0) return;
+  ++sinkInputQueries;
   Forget(pa_context_get_sink_input_info(context, pa_stream_get_index(stream.get()), &OnSinkInputInfo,
                                         this),
          "reading the stream's volume", context);
 }
 
-void LoopPlayer::Impl::OnStreamState(pa_stream* s, void* self) {
-  auto* impl = static_cast<Impl*>(self);
+void LoopPlayer::Impl::StreamStateChanged(pa_stream* s) {
+  if (s != stream.get()) return;
   switch (pa_stream_get_state(s)) {
     case PA_STREAM_READY:
       // PipeWire's session manager may replace the volume given at connect
       // with one it remembers; the wanted level is set once more.
-      impl->ApplyVolume();
-      impl->AskStreamVolume();
-      impl->outputProbe.StreamReady(s);
-      impl->Uncork();
+      ApplyVolume();
+      AskStreamVolume();
+      outputProbe.StreamReady(s);
+      Uncork();
       break;
     case PA_STREAM_FAILED:
       LogStreamFailure("the stream", s);
       [[fallthrough]];
     case PA_STREAM_TERMINATED:
-      if (const int level = impl->streamLevel.exchange(kNoLevel); level != kNoLevel) impl->wantedLevel = level;
-      impl->outputProbe.StreamFailed(s);
-      impl->ArmStreamRetry();
+      if (const int level = streamLevel.exchange(kNoLevel); level != kNoLevel) wantedLevel = level;
+      outputProbe.StreamFailed(s);
+      ArmStreamRetry();
       break;
     default:
       break;
   }
 }
 
-void LoopPlayer::Impl::OnWriteRequest(pa_stream* s, std::size_t bytes, void* self) {
-  auto* impl = static_cast<Impl*>(self);
-  if (impl->writeHook) impl->writeHook();
-  impl->Write(s, impl->writeIndex, bytes);
-  std::shift_right(impl->writes.begin(), impl->writes.end(), 1);
-  impl->writes[0] = Clock::now();
+void LoopPlayer::Impl::WriteRequested(pa_stream* s, std::size_t bytes) {
+  if (s != stream.get()) return;
+  if (writeHook) writeHook();
+  Write(s, writeIndex, bytes);
+  std::shift_right(writes.begin(), writes.end(), 1);
+  writes[0] = Clock::now();
 }
 
-void LoopPlayer::Impl::OnUnderflow(pa_stream* s, void* self) {
-  auto* impl = static_cast<Impl*>(self);
-  ++impl->underflows;
-  impl->Grow(s);
+void LoopPlayer::Impl::Underflowed(pa_stream* s) {
+  if (s != stream.get()) return;
+  ++underflows;
+  Grow(s);
 }
 
 // The stream's regular timing updates teach the change lead the sink's block
 // before the first change needs it.
-void LoopPlayer::Impl::OnTimingUpdate(pa_stream* s, void* self) {
-  auto* impl = static_cast<Impl*>(self);
+void LoopPlayer::Impl::TimingUpdated(pa_stream* s) {
   const pa_timing_info* timing = pa_stream_get_timing_info(s);
-  if (s == impl->stream.get() && timing) impl->changeLead.Observe(timing->sink_usec);
+  if (s != stream.get() || !timing) return;
+  changeLead.Observe(timing->sink_usec);
+  ++timingUpdates;
 }
 
 void LoopPlayer::Impl::OnTimingForRewrite(pa_stream* s, int success, void* self) {
@@ -624,7 +629,10 @@ void LoopPlayer::Impl::OnSinkInputInfo(pa_context* context, const pa_sink_input_
   // A stream removed meanwhile (the device went) is no failure of the player's.
   if (eol < 0 && pa_context_errno(context) != PA_ERR_NOENTITY)
     LogSoundFailure("reading the stream's volume", pa_context_errno(context));
-  if (eol || !info || !impl->StreamReady() || impl->volumeOpsInFlight > 0) return;
+  if (eol || !info || !impl->StreamReady()) return;
+  // One answer for both: the output path shows it as well.
+  impl->outputProbe.SinkInputHeard(*info);
+  if (impl->volumeOpsInFlight > 0) return;
   if (info->index != pa_stream_get_index(impl->stream.get())) return;
   impl->streamLevel = LevelFromVolume(pa_cvolume_max(&info->volume));
 }
@@ -749,6 +757,12 @@ std::chrono::milliseconds LoopPlayer::TargetBuffer() const {
 }
 
 int LoopPlayer::Underflows() const { return impl_->underflows; }
+
+int LoopPlayer::TimingUpdatesHeard() const { return impl_->timingUpdates; }
+
+int LoopPlayer::SinkInputEvents() const { return impl_->sinkInputEvents; }
+
+int LoopPlayer::SinkInputQueries() const { return impl_->sinkInputQueries; }
 
 std::optional<std::uint16_t> LoopPlayer::KnownVolumeLevel() const {
   const int level = impl_->streamLevel;

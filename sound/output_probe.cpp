@@ -65,16 +65,10 @@ void OutputProbe::ServerEvent(pa_subscription_event_type_t type, std::uint32_t i
       Publish();
     }
   }
-  if (facility == PA_SUBSCRIPTION_EVENT_SINK_INPUT && !removed && stream_ &&
-      pa_stream_get_state(stream_) == PA_STREAM_READY && index == pa_stream_get_index(stream_))
-    AskStreamVolume();
 }
 
 void OutputProbe::StreamCreated(pa_stream* stream) {
   stream_ = stream;
-  pa_stream_set_moved_callback(stream, &OnMoved, this);
-  pa_stream_set_suspended_callback(stream, &OnSuspended, this);
-  pa_stream_set_latency_update_callback(stream, &OnLatency, this);
   working_.streamSampleFormat = SampleFormatOf(*pa_stream_get_sample_spec(stream));
   Publish();
 }
@@ -84,7 +78,6 @@ void OutputProbe::StreamReady(pa_stream* stream) {
   fault_ = OutputStatus::Idle;
   device_ = pa_stream_get_device_index(stream);
   AskDevice();
-  AskStreamVolume();
   Publish();
 }
 
@@ -99,11 +92,6 @@ void OutputProbe::StreamFailed(pa_stream* stream) {
 }
 
 void OutputProbe::StreamDropped(pa_stream* stream, bool retrying) {
-  if (stream) {
-    pa_stream_set_moved_callback(stream, nullptr, nullptr);
-    pa_stream_set_suspended_callback(stream, nullptr, nullptr);
-    pa_stream_set_latency_update_callback(stream, nullptr, nullptr);
-  }
   if (stream == stream_) stream_ = nullptr;
   if (!retrying) {
     fault_ = OutputStatus::Idle;
@@ -132,11 +120,6 @@ void OutputProbe::AskServer() {
 void OutputProbe::AskDevice() {
   if (context_ && device_ != PA_INVALID_INDEX)
     Forget(pa_context_get_sink_info_by_index(context_, device_, &OnSinkInfo, this));
-}
-
-void OutputProbe::AskStreamVolume() {
-  if (context_ && stream_)
-    Forget(pa_context_get_sink_input_info(context_, pa_stream_get_index(stream_), &OnSinkInputInfo, this));
 }
 
 void OutputProbe::ForgetDevice() {
@@ -190,35 +173,34 @@ void OutputProbe::OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, voi
   probe->Publish();
 }
 
-void OutputProbe::OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self) {
-  auto* probe = static_cast<OutputProbe*>(self);
-  if (eol || !info || !probe->stream_ || info->index != pa_stream_get_index(probe->stream_)) return;
-  probe->working_.streamVolume = VolumeOf(info->volume, info->mute);
-  probe->Publish();
+void OutputProbe::SinkInputHeard(const pa_sink_input_info& info) {
+  if (!stream_ || info.index != pa_stream_get_index(stream_)) return;
+  working_.streamVolume = VolumeOf(info.volume, info.mute);
+  Publish();
 }
 
-void OutputProbe::OnMoved(pa_stream* stream, void* self) {
-  auto* probe = static_cast<OutputProbe*>(self);
-  probe->ForgetDevice();
-  probe->device_ = pa_stream_get_device_index(stream);
-  probe->AskDevice();
-  probe->Publish();
+void OutputProbe::StreamMoved(pa_stream* stream) {
+  if (stream != stream_) return;
+  ForgetDevice();
+  device_ = pa_stream_get_device_index(stream);
+  AskDevice();
+  Publish();
 }
 
-void OutputProbe::OnSuspended(pa_stream*, void* self) {
-  auto* probe = static_cast<OutputProbe*>(self);
-  probe->AskDevice();
-  probe->Publish();
+void OutputProbe::SuspendedChanged(pa_stream* stream) {
+  if (stream != stream_) return;
+  AskDevice();
+  Publish();
 }
 
-void OutputProbe::OnLatency(pa_stream* stream, void* self) {
-  auto* probe = static_cast<OutputProbe*>(self);
+void OutputProbe::TimingUpdated(pa_stream* stream) {
+  if (stream != stream_) return;
   pa_usec_t usec = 0;
   int negative = 0;
   if (pa_stream_get_latency(stream, &usec, &negative) < 0) return;
   const auto ms = static_cast<std::uint32_t>(negative ? 0 : (usec + 500) / 1000);
-  const auto& known = probe->working_.latencyMs;
+  const auto& known = working_.latencyMs;
   if (known && std::abs(std::int64_t(ms) - std::int64_t(*known)) < kLatencyStepMs) return;
-  probe->working_.latencyMs = ms;
-  probe->Publish();
+  working_.latencyMs = ms;
+  Publish();
 }

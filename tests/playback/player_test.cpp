@@ -19,6 +19,7 @@
 
 #include "image/wave_image.h"
 #include "sound/loop_transition.h"
+#include "sound/stream_volume.h"
 #include "tests/support/change_analysis.h"
 #include "tests/support/environment_override.h"
 #include "tests/support/loop_match.h"
@@ -467,6 +468,39 @@ TEST_F(PlayerTest, GoesWhileTheServerKeepsReporting) {
   done = true;
   mixer.join();
   devices.join();
+}
+
+// The player and its output probe listen to the same stream.  Each hears
+// the stream's regular timing updates (the change planner learns the sink's
+// block from them), and each change another program makes to the stream is
+// asked about once, for the player's level and the output path alike.
+TEST_F(PlayerTest, TheStreamsEventsReachPlayerAndProbeAndAreAskedAboutOnce) {
+  LoopPlayer player;
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  EXPECT_TRUE(WaitUntil([&] { return player.TimingUpdatesHeard() >= 3; }, 5s))
+      << player.TimingUpdatesHeard() << " timing updates reached the change planner";
+  ASSERT_TRUE(WaitUntil([&] {
+    const OutputPath path = player.CurrentOutputPath();
+    return path.latencyMs && path.streamVolume && player.KnownVolumeLevel();
+  })) << "the output probe does not hear the stream";
+
+  const auto input = KvintalaSinkInput();
+  ASSERT_TRUE(input);
+  std::this_thread::sleep_for(200ms);
+  const int events = player.SinkInputEvents();
+  const int queries = player.SinkInputQueries();
+  constexpr pa_volume_t kLevels[] = {PA_VOLUME_NORM / 2, PA_VOLUME_NORM / 3, PA_VOLUME_NORM / 4};
+  for (const pa_volume_t volume : kLevels) ASSERT_TRUE(SetSinkInputVolume(input->index, volume));
+  const pa_volume_t last = kLevels[std::size(kLevels) - 1];
+  EXPECT_TRUE(WaitUntil([&] {
+    const OutputPath path = player.CurrentOutputPath();
+    return path.streamVolume && path.streamVolume->level == last && player.KnownVolumeLevel() == LevelFromVolume(last);
+  })) << "the player and the probe learn the volume another program set";
+  std::this_thread::sleep_for(200ms);
+  EXPECT_GE(player.SinkInputEvents() - events, 1);
+  EXPECT_EQ(player.SinkInputQueries() - queries, player.SinkInputEvents() - events)
+      << "questions to the server for " << player.SinkInputEvents() - events << " events";
 }
 
 TEST(PlayerWithoutServer, ReturnsAtOnceAndKeepsTrying) {
