@@ -720,10 +720,16 @@ void LoopPlayer::SetChannels(OutputChannels channels) {
   impl_->Ask(Impl::Change::Handover);
 }
 
+// The wanted level is set under the loop lock: the sound thread, dropping a
+// stream, keeps that stream's level as the wanted one, and must not overwrite
+// a level set meanwhile.
 void LoopPlayer::SetVolumeLevel(std::uint16_t level) {
-  impl_->wantedLevel = level;
-  if (!impl_->connection.IsRunning()) return;
+  if (!impl_->connection.IsRunning()) {
+    impl_->wantedLevel = level;
+    return;
+  }
   std::unique_lock guard(impl_->connection);
+  impl_->wantedLevel = level;
   if (!impl_->StreamReady()) return;
   impl_->streamLevel = level;  // what a read must give from now on
   impl_->ApplyVolume();

@@ -503,6 +503,45 @@ TEST_F(PlayerTest, TheStreamsEventsReachPlayerAndProbeAndAreAskedAboutOnce) {
       << "questions to the server for " << player.SinkInputEvents() - events << " events";
 }
 
+// The user moves the volume over and over while the rate changes, each
+// change a new stream: every new stream plays at the last level set, never
+// at the one the stream before it had.  The calls go on until the new
+// stream is asked for, so the last of them meets the old stream's going;
+// they pause a moment in between, as a slider does, rather than flood the
+// server with volume changes ahead of the player's other questions.
+TEST_F(PlayerTest, EveryNewStreamOfARateChangeHasTheLastLevelSet) {
+  WaveImage other;
+  FillImage(other, loopB_, 4);
+  WriteRateFields(other, 44100);
+  LoopPlayer player;
+  int calls = 0;
+  std::uint16_t level = 1000;
+  player.SetVolumeLevel(level);
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  for (int change = 0; change < 20; ++change) {
+    const int opened = player.StreamsOpened();
+    player.PlayLoop(change % 2 == 0 ? other : image_);
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    do {
+      level = static_cast<std::uint16_t>(1000 + 397 * ++calls % 60000);
+      player.SetVolumeLevel(level);
+      std::this_thread::sleep_for(100us);
+    } while (player.StreamsOpened() == opened && std::chrono::steady_clock::now() < deadline);
+    ASSERT_GT(player.StreamsOpened(), opened) << "no new stream for the rate change";
+    const pa_volume_t wanted = VolumeFromLevel(level);
+    std::vector<SinkInput> inputs;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          inputs = KvintalaSinkInputs();
+          return inputs.size() == 1 && inputs[0].volume == wanted;
+        },
+        3s))
+        << "change " << change << ": the new stream is not at " << wanted << " but at "
+        << (inputs.empty() ? 0 : inputs.back().volume);
+  }
+}
+
 TEST(PlayerWithoutServer, ReturnsAtOnceAndKeepsTrying) {
   const EnvironmentOverride server("PULSE_SERVER", kNoServer);
   WaveImage image;
