@@ -200,6 +200,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client, StreamListener {
   LoopProgram ChangedProgram(Change change, std::int64_t at) const;
   void ApplyChange(std::int64_t at, LoopProgram changed);
   void Retire();
+  pa_usec_t FadesStillPlaying() const;
   void Write(pa_stream* s, std::int64_t from, std::size_t bytes);
   void RequestRewrite();
   void Rewrite(pa_stream* s);
@@ -222,8 +223,15 @@ struct LoopPlayer::Impl final : PulseConnection::Client, StreamListener {
   PulseTimer retireTimer;
   PulseTimer uncorkTimer;
   std::unique_ptr<pa_stream, StreamDeleter> stream;
-  // A replaced or stopped stream while its fade-out plays.
-  std::unique_ptr<pa_stream, StreamDeleter> retiring;
+  // Replaced or stopped streams while their fade-outs play, oldest first:
+  // changes in quick succession may leave several.
+  struct Retired {
+    std::unique_ptr<pa_stream, StreamDeleter> stream;
+    Clock::time_point until;  // its fade has played by then
+  };
+  std::vector<Retired> retiring;
+  // When the last fade-out has played: a new stream stays corked until then.
+  Clock::time_point fadesPlayed{};
   std::optional<Wish> wish;
   OutputChannels channels = OutputChannels::Both;
   // What the stream plays, frame by frame, and the shape it was opened with.
@@ -279,7 +287,7 @@ LoopPlayer::Impl::~Impl() {
     std::unique_lock guard(connection);
     wish.reset();
     DropStream();
-    retiring.reset();
+    retiring.clear();
     streamRetry.reset();
     retireTimer.reset();
     uncorkTimer.reset();
@@ -453,12 +461,16 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
     program = program.Pruned(read / static_cast<std::int64_t>(frameSize));
   }
   if (from < writeIndex) Write(s, from, static_cast<std::size_t>(writeIndex - from));
-  if (retiring.get() == s) {
+  if (!retiring.empty() && retiring.back().stream.get() == s) {
     // Its fade is queued: it plays that out, and nothing more is written
     // (the player hears only its current stream).
-    connection.Arm(retireTimer.get(), kRetireDelay);
-    // The next stream sounds once the fade has played, not over it.
-    if (wish) StartStream(fadePlayedAfter);
+    const Clock::time_point now = Clock::now();
+    retiring.back().until = now + std::chrono::microseconds(kRetireDelay);
+    if (retiring.size() == 1) connection.Arm(retireTimer.get(), kRetireDelay);
+    // The next stream sounds once the fade has played (and any fade before
+    // it that is still playing), not over it.
+    fadesPlayed = std::max(fadesPlayed, now + std::chrono::microseconds(fadePlayedAfter));
+    if (wish) StartStream(FadesStillPlaying());
   }
 }
 
@@ -474,7 +486,7 @@ void LoopPlayer::Impl::Ask(Change change) {
     } else if (stream && change != Change::Handover) {
       program = change == Change::Silence ? LoopProgram(writeIndex) : LoopProgram::Start(wish->loop, 0);
     } else {
-      StartStream();
+      StartStream(FadesStillPlaying());
     }
     return;
   }
@@ -504,11 +516,24 @@ void LoopPlayer::Impl::ApplyChange(std::int64_t at, LoopProgram changed) {
   resumePlace = false;
   // What it does from now on is no longer the loop's fate.
   outputProbe.StreamDropped(stream.get(), change == Change::Handover);
-  retiring = std::move(stream);
+  retiring.push_back({std::move(stream), Clock::time_point::max()});
   DropStream();
 }
 
-void LoopPlayer::Impl::Retire() { retiring.reset(); }
+// Each stream goes once its own fade has played; a second hand-over soon
+// after the first must not cut the first one's fade.
+void LoopPlayer::Impl::Retire() {
+  const Clock::time_point now = Clock::now();
+  std::erase_if(retiring, [&](const Retired& r) { return r.until <= now; });
+  if (retiring.empty() || retiring.front().until == Clock::time_point::max()) return;
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(retiring.front().until - now);
+  connection.Arm(retireTimer.get(), static_cast<pa_usec_t>(left.count()) + 1);
+}
+
+pa_usec_t LoopPlayer::Impl::FadesStillPlaying() const {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(fadesPlayed - Clock::now());
+  return left.count() > 0 ? static_cast<pa_usec_t>(left.count()) : 0;
+}
 
 // An underrun says the machine stalled longer than the queue lasts.  What is
 // queued when the server asks for more (the request and the sink's share)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -540,6 +541,86 @@ TEST_F(PlayerTest, EveryNewStreamOfARateChangeHasTheLastLevelSet) {
         << "change " << change << ": the new stream is not at " << wanted << " but at "
         << (inputs.empty() ? 0 : inputs.back().volume);
   }
+}
+
+// The largest step between neighbouring samples of a loop played round.
+int LargestStep(const std::vector<std::int16_t>& loop) {
+  int step = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i)
+    step = std::max(step, std::abs(loop[(i + 1) % loop.size()] - loop[i]));
+  return step;
+}
+
+constexpr double kSlowSineAmplitude = 20000;
+
+// A whole number of periods of a 100 Hz sine: the loop's own steps are small,
+// and a sound cut off anywhere but near a zero crossing steps far more.
+std::vector<std::int16_t> SlowSine(std::uint32_t rate) {
+  std::vector<std::int16_t> loop(rate / 10);
+  for (std::size_t i = 0; i < loop.size(); ++i)
+    loop[i] = static_cast<std::int16_t>(std::lround(kSlowSineAmplitude * std::sin(2 * M_PI * 100 * double(i) / rate)));
+  return loop;
+}
+
+// Where the sound from `from` on first stops for a millisecond: the end of
+// a stream's fade-out.
+std::size_t EndOfSound(const std::vector<std::int16_t>& recording, std::size_t from) {
+  for (std::size_t at = FirstSound(recording, from); at < recording.size();) {
+    const std::size_t silence = FirstSilence(recording, at);
+    const std::size_t next = FirstSound(recording, silence);
+    if (next - silence >= kRate / 1000) return silence;
+    at = next;
+  }
+  return recording.size();
+}
+
+// Two rate changes in quick succession, the second while the first one's
+// new stream is still held for the old one's fade: the first stream still
+// plays its fade-out whole (no step larger than the loop's own and the
+// ramp's, and the last millisecond as quiet as the ramp's end), rather than
+// going before its fade has played.
+TEST_F(PlayerTest, TwoQuickRateChangesLetTheFirstStreamFadeOutWhole) {
+  const std::vector<std::int16_t> first = SlowSine(kRate);
+  const std::vector<std::int16_t> second = SlowSine(44100);
+  WaveImage at48, at44;
+  FillImage(at48, first, 5);
+  FillImage(at44, second, 6);
+  WriteRateFields(at44, 44100);
+  LoopPlayer player;
+  player.PlayLoop(at48);
+  WaitForStream(player);
+  Record(300ms);
+  const std::size_t from = recorder_->Count() - kRate / 20;
+  const int opened = player.StreamsOpened();
+  player.PlayLoop(at44);
+  // The second change comes as soon as the new stream is there.
+  const auto deadline = std::chrono::steady_clock::now() + 100ms;
+  while ((player.StreamsOpened() == opened || !player.IsStreaming()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(500us);
+  player.PlayLoop(at48);
+  Record(500ms);
+
+  const auto recording = recorder_->Samples();
+  const std::size_t end = EndOfSound(recording, from);
+  ASSERT_LT(end, recording.size()) << "the first stream's sound never ends";
+  // The ramp adds at most the amplitude times its own steepest slope, less
+  // than the loop's own step.
+  const int bound = 2 * LargestStep(first);
+  std::size_t worst = from;
+  // Up to the first sample of silence: a cut steps into it.
+  for (std::size_t i = from; i <= end; ++i)
+    if (std::abs(recording[i] - recording[i - 1]) > std::abs(recording[worst] - recording[worst - 1])) worst = i;
+  EXPECT_LE(std::abs(recording[worst] - recording[worst - 1]), bound)
+      << "a step of " << recording[worst - 1] << " to " << recording[worst] << ", " << end - worst
+      << " samples before the first stream's sound ends";
+  // A sound cut off at a zero crossing steps no more than the sine itself,
+  // but its last millisecond is loud.
+  const std::size_t ramp = RampLength(kRate);
+  const std::size_t tail = kRate / 1000;
+  const double quiet = kSlowSineAmplitude * RampFall(ramp - tail, ramp) + bound;
+  int loudest = 0;
+  for (std::size_t i = end - tail; i < end; ++i) loudest = std::max(loudest, std::abs(int(recording[i])));
+  EXPECT_LE(loudest, quiet) << "the first stream's sound ends without its fade";
 }
 
 TEST(PlayerWithoutServer, ReturnsAtOnceAndKeepsTrying) {
