@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "sound/output_status.h"
+
 namespace {
 
 // The latency moves with the fill of the queue at every write; a change
@@ -124,6 +126,7 @@ void OutputProbe::AskDevice() {
 
 void OutputProbe::ForgetDevice() {
   device_ = PA_INVALID_INDEX;
+  deviceSuspended_ = false;
   working_.deviceName.clear();
   working_.deviceDescription.clear();
   working_.deviceSampleFormat.reset();
@@ -131,15 +134,18 @@ void OutputProbe::ForgetDevice() {
 }
 
 OutputStatus OutputProbe::StatusNow() const {
-  if (serverLost_) return OutputStatus::NoServer;
-  const bool ready = stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY;
-  if (!ready) return fault_;
-  // A stream the server took but linked to no device plays nowhere.
-  if (pa_stream_get_device_index(stream_) == PA_INVALID_INDEX) return OutputStatus::NoDevice;
-  if (!working_.deviceSampleFormat) return OutputStatus::Idle;  // being asked
-  if (working_.deviceName == kPlaceholderSink) return OutputStatus::NoDevice;
-  if (pa_stream_is_suspended(stream_) > 0) return OutputStatus::DeviceSuspended;
-  return OutputStatus::Playing;
+  StreamFacts facts;
+  facts.serverLost = serverLost_;
+  facts.fault = fault_;
+  facts.streamReady = stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY;
+  if (facts.streamReady) {
+    facts.onDevice = pa_stream_get_device_index(stream_) != PA_INVALID_INDEX;
+    facts.deviceKnown = working_.deviceSampleFormat.has_value();
+    facts.placeholderDevice = working_.deviceName == kPlaceholderSink;
+    facts.streamSuspended = pa_stream_is_suspended(stream_) > 0;
+    facts.deviceSuspended = deviceSuspended_;
+  }
+  return StatusFrom(facts);
 }
 
 void OutputProbe::Publish() {
@@ -170,6 +176,7 @@ void OutputProbe::OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, voi
   path.deviceDescription = info->description ? info->description : "";
   path.deviceSampleFormat = SampleFormatOf(info->sample_spec);
   path.deviceVolume = VolumeOf(info->volume, info->mute);
+  probe->deviceSuspended_ = info->state == PA_SINK_SUSPENDED;
   probe->Publish();
 }
 

@@ -68,6 +68,7 @@ private:
   pa_stream* stream_ = nullptr;
   bool serverLost_ = false;  // the last attempt to reach the server failed
   std::uint32_t device_ = PA_INVALID_INDEX;
+  bool deviceSuspended_ = false;  // as the device's own state last said
   OutputStatus fault_ = OutputStatus::Idle;  // why the last stream failed, if it did
   OutputPath working_;
 
