@@ -24,6 +24,7 @@
 #include "sound/output_probe.h"
 #include "sound/pulse_connection.h"
 #include "sound/sound_log.h"
+#include "sound/stream_events.h"
 #include "sound/stream_volume.h"
 #include "sound/wav_header.h"
 
@@ -52,7 +53,7 @@ constexpr pa_usec_t kLargestRequest = 800 * PA_USEC_PER_MSEC;
 // the default device is known, not on the first one to appear.  A stream
 // started at once on such a first device, which the server then reconfigured
 // and moved the stream off, was silent on the test server.
-constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kStreamRetryDelay = 200 * PA_USEC_PER_MSEC;
 
 // A new stream begins with this much silence before the loop.  PulseAudio
 // drops up to one block of a new stream's first samples (its log shows the
@@ -128,9 +129,7 @@ void EndWhenCreated(pa_stream* stream, void*) {
 // player back again, so nothing reads the image after this.
 struct StreamDeleter {
   void operator()(pa_stream* stream) const {
-    pa_stream_set_write_callback(stream, nullptr, nullptr);
-    pa_stream_set_underflow_callback(stream, nullptr, nullptr);
-    pa_stream_set_latency_update_callback(stream, nullptr, nullptr);
+    StreamEvents::Detach(stream);
     if (pa_stream_get_state(stream) == PA_STREAM_CREATING)
       pa_stream_set_state_callback(stream, &EndWhenCreated, nullptr);
     else
@@ -161,7 +160,7 @@ constexpr int kNoLevel = -1;
 
 }  // namespace
 
-struct LoopPlayer::Impl final : PulseConnection::Client {
+struct LoopPlayer::Impl final : PulseConnection::Client, StreamListener {
   // The loop that should play, also while there is no server to play it on.
   struct Wish {
     const LoopImage* image;  // read on the window's thread only
@@ -193,6 +192,11 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   void ServerEvent(pa_subscription_event_type_t type, std::uint32_t index) override {
     outputProbe.ServerEvent(type, index);
   }
+  // Of the player's own stream only: a stream fading out is written no more.
+  void StreamStateChanged(pa_stream* s) override;
+  void WriteRequested(pa_stream* s, std::size_t bytes) override;
+  void Underflowed(pa_stream* s) override;
+  void TimingUpdated(pa_stream* s) override;
 
   bool StreamReady() const {
     return stream && pa_stream_get_state(stream.get()) == PA_STREAM_READY;
@@ -214,6 +218,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   LoopProgram ChangedProgram(Change change, std::int64_t at) const;
   void ApplyChange(std::int64_t at, LoopProgram changed);
   void Retire();
+  pa_usec_t FadesStillPlaying() const;
   // Fades out what plays and waits until the fade has played.
   void PlayLastFade();
   void Write(pa_stream* s, std::int64_t from, std::size_t bytes);
@@ -223,11 +228,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   void ApplyVolume();
   void AskStreamVolume();
 
-  static void OnStreamState(pa_stream* stream, void* self);
-  static void OnWriteRequest(pa_stream* stream, std::size_t bytes, void* self);
-  static void OnUnderflow(pa_stream* stream, void* self);
   static void OnTimingForRewrite(pa_stream* stream, int success, void* self);
-  static void OnTimingUpdate(pa_stream* stream, void* self);
   static void OnVolumeSet(pa_context* context, int success, void* self);
   static void OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self);
   static void OnStreamRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
@@ -236,13 +237,21 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
 
   // Before the connection: its answers may arrive until the loop stops.
   OutputProbe outputProbe;
+  StreamEvents events;
   PulseConnection connection;
   PulseTimer streamRetry;
   PulseTimer retireTimer;
   PulseTimer uncorkTimer;
   std::unique_ptr<pa_stream, StreamDeleter> stream;
-  // A replaced or stopped stream while its fade-out plays.
-  std::unique_ptr<pa_stream, StreamDeleter> retiring;
+  // Replaced or stopped streams while their fade-outs play, oldest first:
+  // changes in quick succession may leave several.
+  struct Retired {
+    std::unique_ptr<pa_stream, StreamDeleter> stream;
+    Clock::time_point until;  // its fade has played by then
+  };
+  std::vector<Retired> retiring;
+  // When the last fade-out has played: a new stream stays corked until then.
+  Clock::time_point fadesPlayed{};
   std::optional<Wish> wish;
   OutputChannels channels = OutputChannels::Both;
   // What the stream plays, frame by frame, and the shape it was opened with.
@@ -268,6 +277,9 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
   std::atomic<pa_usec_t> request{kFirstRequest};
   std::atomic<int> underflows{0};
   std::atomic<int> streamsOpened{0};
+  std::atomic<int> timingUpdates{0};
+  std::atomic<int> sinkInputEvents{0};
+  std::atomic<int> sinkInputQueries{0};
   // When the last few write requests of this stream were answered, latest
   // first.  Several: after a stall the requests that queued up meanwhile are
   // answered in a row, and the stall lies before them.
@@ -283,6 +295,8 @@ struct LoopPlayer::Impl final : PulseConnection::Client {
 };
 
 LoopPlayer::Impl::Impl() {
+  events.Listen(*this);
+  events.Listen(outputProbe);
   if (!connection.Start(*this)) return;
   std::unique_lock guard(connection);
   streamRetry = connection.NewTimer(&OnStreamRetry, this);
@@ -300,7 +314,7 @@ LoopPlayer::Impl::~Impl() {
     std::unique_lock guard(connection);
     wish.reset();
     DropStream();
-    retiring.reset();
+    retiring.clear();
     streamRetry.reset();
     retireTimer.reset();
     uncorkTimer.reset();
@@ -321,7 +335,9 @@ void LoopPlayer::Impl::ContextLost() {
 }
 
 void LoopPlayer::Impl::SinkInputChanged(std::uint32_t index) {
-  if (StreamReady() && index == pa_stream_get_index(stream.get())) AskStreamVolume();
+  if (!StreamReady() || index != pa_stream_get_index(stream.get())) return;
+  ++sinkInputEvents;
+  AskStreamVolume();
 }
 
 // A stream that failed for want of a device is tried again once the devices
@@ -374,10 +390,7 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
   }
   ++streamsOpened;
   changeLead.Reset(kSinkLatency);
-  pa_stream_set_state_callback(stream.get(), &OnStreamState, this);
-  pa_stream_set_write_callback(stream.get(), &OnWriteRequest, this);
-  pa_stream_set_underflow_callback(stream.get(), &OnUnderflow, this);
-  pa_stream_set_latency_update_callback(stream.get(), &OnTimingUpdate, this);
+  events.Attach(stream.get());
   outputProbe.StreamCreated(stream.get());
   const pa_buffer_attr attr = BufferFor(request, sampleSpec);
   // Until the level is set or read once, the server chooses it.
@@ -483,13 +496,16 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
     program = program.Pruned(read / static_cast<std::int64_t>(frameSize));
   }
   if (from < writeIndex) Write(s, from, static_cast<std::size_t>(writeIndex - from));
-  if (retiring.get() == s) {
-    // Its fade is queued: it plays that out, and nothing more is written.
-    pa_stream_set_write_callback(s, nullptr, nullptr);
-    pa_stream_set_underflow_callback(s, nullptr, nullptr);
-    connection.Arm(retireTimer.get(), kRetireDelay);
-    // The next stream sounds once the fade has played, not over it.
-    if (wish) StartStream(fadePlayedAfter);
+  if (!retiring.empty() && retiring.back().stream.get() == s) {
+    // Its fade is queued: it plays that out, and nothing more is written
+    // (the player hears only its current stream).
+    const Clock::time_point now = Clock::now();
+    retiring.back().until = now + std::chrono::microseconds(kRetireDelay);
+    if (retiring.size() == 1) connection.Arm(retireTimer.get(), kRetireDelay);
+    // The next stream sounds once the fade has played (and any fade before
+    // it that is still playing), not over it.
+    fadesPlayed = std::max(fadesPlayed, now + std::chrono::microseconds(fadePlayedAfter));
+    if (wish) StartStream(FadesStillPlaying());
   }
 }
 
@@ -506,7 +522,7 @@ void LoopPlayer::Impl::Ask(Change change) {
       program = change == Change::Silence ? LoopProgram(writeIndex)
                                           : LoopProgram::Start(wish->loop, LeadInFrames(shape.sampleRate));
     } else {
-      StartStream();
+      StartStream(FadesStillPlaying());
     }
     return;
   }
@@ -540,12 +556,24 @@ void LoopPlayer::Impl::ApplyChange(std::int64_t at, LoopProgram changed) {
   followedDevice = change == Change::Handover && device ? device : "";
   // What it does from now on is no longer the loop's fate.
   outputProbe.StreamDropped(stream.get(), change == Change::Handover);
-  pa_stream_set_state_callback(stream.get(), nullptr, nullptr);
-  retiring = std::move(stream);
+  retiring.push_back({std::move(stream), Clock::time_point::max()});
   DropStream();
 }
 
-void LoopPlayer::Impl::Retire() { retiring.reset(); }
+// Each stream goes once its own fade has played; a second hand-over soon
+// after the first must not cut the first one's fade.
+void LoopPlayer::Impl::Retire() {
+  const Clock::time_point now = Clock::now();
+  std::erase_if(retiring, [&](const Retired& r) { return r.until <= now; });
+  if (retiring.empty() || retiring.front().until == Clock::time_point::max()) return;
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(retiring.front().until - now);
+  connection.Arm(retireTimer.get(), static_cast<pa_usec_t>(left.count()) + 1);
+}
+
+pa_usec_t LoopPlayer::Impl::FadesStillPlaying() const {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(fadesPlayed - Clock::now());
+  return left.count() > 0 ? static_cast<pa_usec_t>(left.count()) : 0;
+}
 
 // The program's end (the window closed, "Kilépés", a signal) is a speaker
 // off too: the stream that plays ends only once its fade-out has played, as
@@ -555,7 +583,7 @@ void LoopPlayer::Impl::PlayLastFade() {
   wish.reset();
   if (stream) Ask(Change::End);
   const auto deadline = Clock::now() + kLastFadeWait;
-  while ((pending || retiring) && connection.ReadyContext() && Clock::now() < deadline) {
+  while ((pending || !retiring.empty()) && connection.ReadyContext() && Clock::now() < deadline) {
     guard.unlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     guard.lock();
@@ -600,55 +628,57 @@ void LoopPlayer::Impl::ApplyVolume() {
 void LoopPlayer::Impl::AskStreamVolume() {
   pa_context* context = connection.ReadyContext();
   if (!context || volumeOpsInFlight > 0) return;
+  ++sinkInputQueries;
   Forget(pa_context_get_sink_input_info(context, pa_stream_get_index(stream.get()), &OnSinkInputInfo,
                                         this),
          "reading the stream's volume", context);
 }
 
-void LoopPlayer::Impl::OnStreamState(pa_stream* s, void* self) {
-  auto* impl = static_cast<Impl*>(self);
+void LoopPlayer::Impl::StreamStateChanged(pa_stream* s) {
+  if (s != stream.get()) return;
   switch (pa_stream_get_state(s)) {
     case PA_STREAM_READY:
       // PipeWire's session manager may replace the volume given at connect
       // with one it remembers; the wanted level is set once more.
-      impl->ApplyVolume();
-      impl->AskStreamVolume();
-      impl->outputProbe.StreamReady(s);
-      impl->Uncork();
+      ApplyVolume();
+      AskStreamVolume();
+      outputProbe.StreamReady(s);
+      Uncork();
       break;
     case PA_STREAM_FAILED:
       LogStreamFailure("the stream", s);
       [[fallthrough]];
     case PA_STREAM_TERMINATED:
-      if (const int level = impl->streamLevel.exchange(kNoLevel); level != kNoLevel) impl->wantedLevel = level;
-      impl->outputProbe.StreamFailed(s);
-      impl->ArmStreamRetry();
+      if (const int level = streamLevel.exchange(kNoLevel); level != kNoLevel) wantedLevel = level;
+      outputProbe.StreamFailed(s);
+      ArmStreamRetry();
       break;
     default:
       break;
   }
 }
 
-void LoopPlayer::Impl::OnWriteRequest(pa_stream* s, std::size_t bytes, void* self) {
-  auto* impl = static_cast<Impl*>(self);
-  if (impl->writeHook) impl->writeHook();
-  impl->Write(s, impl->writeIndex, bytes);
-  std::shift_right(impl->writes.begin(), impl->writes.end(), 1);
-  impl->writes[0] = Clock::now();
+void LoopPlayer::Impl::WriteRequested(pa_stream* s, std::size_t bytes) {
+  if (s != stream.get()) return;
+  if (writeHook) writeHook();
+  Write(s, writeIndex, bytes);
+  std::shift_right(writes.begin(), writes.end(), 1);
+  writes[0] = Clock::now();
 }
 
-void LoopPlayer::Impl::OnUnderflow(pa_stream* s, void* self) {
-  auto* impl = static_cast<Impl*>(self);
-  ++impl->underflows;
-  impl->Grow(s);
+void LoopPlayer::Impl::Underflowed(pa_stream* s) {
+  if (s != stream.get()) return;
+  ++underflows;
+  Grow(s);
 }
 
 // The stream's regular timing updates teach the change lead the sink's block
 // before the first change needs it.
-void LoopPlayer::Impl::OnTimingUpdate(pa_stream* s, void* self) {
-  auto* impl = static_cast<Impl*>(self);
+void LoopPlayer::Impl::TimingUpdated(pa_stream* s) {
   const pa_timing_info* timing = pa_stream_get_timing_info(s);
-  if (s == impl->stream.get() && timing) impl->changeLead.Observe(timing->sink_usec);
+  if (s != stream.get() || !timing) return;
+  changeLead.Observe(timing->sink_usec);
+  ++timingUpdates;
 }
 
 void LoopPlayer::Impl::OnTimingForRewrite(pa_stream* s, int success, void* self) {
@@ -679,7 +709,10 @@ void LoopPlayer::Impl::OnSinkInputInfo(pa_context* context, const pa_sink_input_
   // A stream removed meanwhile (the device went) is no failure of the player's.
   if (eol < 0 && pa_context_errno(context) != PA_ERR_NOENTITY)
     LogSoundFailure("reading the stream's volume", pa_context_errno(context));
-  if (eol || !info || !impl->StreamReady() || impl->volumeOpsInFlight > 0) return;
+  if (eol || !info || !impl->StreamReady()) return;
+  // One answer for both: the output path shows it as well.
+  impl->outputProbe.SinkInputHeard(*info);
+  if (impl->volumeOpsInFlight > 0) return;
   if (info->index != pa_stream_get_index(impl->stream.get())) return;
   impl->streamLevel = LevelFromVolume(pa_cvolume_max(&info->volume));
 }
@@ -767,10 +800,16 @@ void LoopPlayer::SetChannels(OutputChannels channels) {
   impl_->Ask(Impl::Change::Handover);
 }
 
+// The wanted level is set under the loop lock: the sound thread, dropping a
+// stream, keeps that stream's level as the wanted one, and must not overwrite
+// a level set meanwhile.
 void LoopPlayer::SetVolumeLevel(std::uint16_t level) {
-  impl_->wantedLevel = level;
-  if (!impl_->connection.IsRunning()) return;
+  if (!impl_->connection.IsRunning()) {
+    impl_->wantedLevel = level;
+    return;
+  }
   std::unique_lock guard(impl_->connection);
+  impl_->wantedLevel = level;
   if (!impl_->StreamReady()) return;
   impl_->streamLevel = level;  // what a read must give from now on
   impl_->ApplyVolume();
@@ -804,6 +843,12 @@ std::chrono::milliseconds LoopPlayer::TargetBuffer() const {
 }
 
 int LoopPlayer::Underflows() const { return impl_->underflows; }
+
+int LoopPlayer::TimingUpdatesHeard() const { return impl_->timingUpdates; }
+
+int LoopPlayer::SinkInputEvents() const { return impl_->sinkInputEvents; }
+
+int LoopPlayer::SinkInputQueries() const { return impl_->sinkInputQueries; }
 
 std::optional<std::uint16_t> LoopPlayer::KnownVolumeLevel() const {
   const int level = impl_->streamLevel;

@@ -57,6 +57,12 @@ public:
   int StreamsOpened() const;    // playback streams asked of the server so far
   std::chrono::milliseconds TargetBuffer() const;  // what the player keeps queued now
   int Underflows() const;  // times the server found the queue empty
+  // The stream's regular timing updates that reached the change planner.
+  int TimingUpdatesHeard() const;
+  // Server events on the player's own stream, and the questions about it
+  // sent back (the volume and the output path share each answer).
+  int SinkInputEvents() const;
+  int SinkInputQueries() const;
   // The playing stream's level as last set or reported, like ReadVolumeLevel
   // but without keeping it for later streams.
   std::optional<std::uint16_t> KnownVolumeLevel() const;

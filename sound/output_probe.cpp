@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "sound/output_status.h"
+
 namespace {
 
 // The latency moves with the fill of the queue at every write; a change
@@ -65,16 +67,10 @@ void OutputProbe::ServerEvent(pa_subscription_event_type_t type, std::uint32_t i
       Publish();
     }
   }
-  if (facility == PA_SUBSCRIPTION_EVENT_SINK_INPUT && !removed && stream_ &&
-      pa_stream_get_state(stream_) == PA_STREAM_READY && index == pa_stream_get_index(stream_))
-    AskStreamVolume();
 }
 
 void OutputProbe::StreamCreated(pa_stream* stream) {
   stream_ = stream;
-  pa_stream_set_moved_callback(stream, &OnMoved, this);
-  pa_stream_set_suspended_callback(stream, &OnSuspended, this);
-  pa_stream_set_latency_update_callback(stream, &OnLatency, this);
   working_.streamSampleFormat = SampleFormatOf(*pa_stream_get_sample_spec(stream));
   Publish();
 }
@@ -84,7 +80,6 @@ void OutputProbe::StreamReady(pa_stream* stream) {
   fault_ = OutputStatus::Idle;
   device_ = pa_stream_get_device_index(stream);
   AskDevice();
-  AskStreamVolume();
   Publish();
 }
 
@@ -99,11 +94,6 @@ void OutputProbe::StreamFailed(pa_stream* stream) {
 }
 
 void OutputProbe::StreamDropped(pa_stream* stream, bool retrying) {
-  if (stream) {
-    pa_stream_set_moved_callback(stream, nullptr, nullptr);
-    pa_stream_set_suspended_callback(stream, nullptr, nullptr);
-    pa_stream_set_latency_update_callback(stream, nullptr, nullptr);
-  }
   if (stream == stream_) stream_ = nullptr;
   if (!retrying) {
     fault_ = OutputStatus::Idle;
@@ -134,13 +124,9 @@ void OutputProbe::AskDevice() {
     Forget(pa_context_get_sink_info_by_index(context_, device_, &OnSinkInfo, this));
 }
 
-void OutputProbe::AskStreamVolume() {
-  if (context_ && stream_)
-    Forget(pa_context_get_sink_input_info(context_, pa_stream_get_index(stream_), &OnSinkInputInfo, this));
-}
-
 void OutputProbe::ForgetDevice() {
   device_ = PA_INVALID_INDEX;
+  deviceSuspended_ = false;
   working_.deviceName.clear();
   working_.deviceDescription.clear();
   working_.deviceSampleFormat.reset();
@@ -148,15 +134,18 @@ void OutputProbe::ForgetDevice() {
 }
 
 OutputStatus OutputProbe::StatusNow() const {
-  if (serverLost_) return OutputStatus::NoServer;
-  const bool ready = stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY;
-  if (!ready) return fault_;
-  // A stream the server took but linked to no device plays nowhere.
-  if (pa_stream_get_device_index(stream_) == PA_INVALID_INDEX) return OutputStatus::NoDevice;
-  if (!working_.deviceSampleFormat) return OutputStatus::Idle;  // being asked
-  if (working_.deviceName == kPlaceholderSink) return OutputStatus::NoDevice;
-  if (pa_stream_is_suspended(stream_) > 0) return OutputStatus::DeviceSuspended;
-  return OutputStatus::Playing;
+  StreamFacts facts;
+  facts.serverLost = serverLost_;
+  facts.fault = fault_;
+  facts.streamReady = stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY;
+  if (facts.streamReady) {
+    facts.onDevice = pa_stream_get_device_index(stream_) != PA_INVALID_INDEX;
+    facts.deviceKnown = working_.deviceSampleFormat.has_value();
+    facts.placeholderDevice = working_.deviceName == kPlaceholderSink;
+    facts.streamSuspended = pa_stream_is_suspended(stream_) > 0;
+    facts.deviceSuspended = deviceSuspended_;
+  }
+  return StatusFrom(facts);
 }
 
 void OutputProbe::Publish() {
@@ -187,38 +176,38 @@ void OutputProbe::OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, voi
   path.deviceDescription = info->description ? info->description : "";
   path.deviceSampleFormat = SampleFormatOf(info->sample_spec);
   path.deviceVolume = VolumeOf(info->volume, info->mute);
+  probe->deviceSuspended_ = info->state == PA_SINK_SUSPENDED;
   probe->Publish();
 }
 
-void OutputProbe::OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self) {
-  auto* probe = static_cast<OutputProbe*>(self);
-  if (eol || !info || !probe->stream_ || info->index != pa_stream_get_index(probe->stream_)) return;
-  probe->working_.streamVolume = VolumeOf(info->volume, info->mute);
-  probe->Publish();
+void OutputProbe::SinkInputHeard(const pa_sink_input_info& info) {
+  if (!stream_ || info.index != pa_stream_get_index(stream_)) return;
+  working_.streamVolume = VolumeOf(info.volume, info.mute);
+  Publish();
 }
 
-void OutputProbe::OnMoved(pa_stream* stream, void* self) {
-  auto* probe = static_cast<OutputProbe*>(self);
-  probe->ForgetDevice();
-  probe->device_ = pa_stream_get_device_index(stream);
-  probe->AskDevice();
-  probe->Publish();
+void OutputProbe::StreamMoved(pa_stream* stream) {
+  if (stream != stream_) return;
+  ForgetDevice();
+  device_ = pa_stream_get_device_index(stream);
+  AskDevice();
+  Publish();
 }
 
-void OutputProbe::OnSuspended(pa_stream*, void* self) {
-  auto* probe = static_cast<OutputProbe*>(self);
-  probe->AskDevice();
-  probe->Publish();
+void OutputProbe::SuspendedChanged(pa_stream* stream) {
+  if (stream != stream_) return;
+  AskDevice();
+  Publish();
 }
 
-void OutputProbe::OnLatency(pa_stream* stream, void* self) {
-  auto* probe = static_cast<OutputProbe*>(self);
+void OutputProbe::TimingUpdated(pa_stream* stream) {
+  if (stream != stream_) return;
   pa_usec_t usec = 0;
   int negative = 0;
   if (pa_stream_get_latency(stream, &usec, &negative) < 0) return;
   const auto ms = static_cast<std::uint32_t>(negative ? 0 : (usec + 500) / 1000);
-  const auto& known = probe->working_.latencyMs;
+  const auto& known = working_.latencyMs;
   if (known && std::abs(std::int64_t(ms) - std::int64_t(*known)) < kLatencyStepMs) return;
-  probe->working_.latencyMs = ms;
-  probe->Publish();
+  working_.latencyMs = ms;
+  Publish();
 }

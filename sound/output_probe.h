@@ -6,7 +6,9 @@
 //
 // The player owns it and calls it from a few points of its own life on the
 // loop thread, lock held; the probe asks the server on that thread and hears
-// its answers there.  A snapshot of what it knows is read from any thread
+// its answers there.  The stream's own events reach it through the player's
+// StreamEvents, and the stream's sink-input answers from the player, which
+// asks for them once for both.  A snapshot of what it knows is read from any thread
 // without the loop lock, and a listener hears of each change.
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <pulse/def.h>
 
 #include "sound/output_path.h"
+#include "sound/stream_events.h"
 
 struct pa_context;
 struct pa_stream;
@@ -22,7 +25,7 @@ struct pa_server_info;
 struct pa_sink_info;
 struct pa_sink_input_info;
 
-class OutputProbe {
+class OutputProbe final : public StreamListener {
 public:
   // The player's points, on the loop thread with the lock held.
   void ContextReady(pa_context* context);
@@ -35,6 +38,14 @@ public:
   // Before the player frees its stream.  `retrying`: the loop is still
   // wanted, so a fault stays shown until the next stream settles.
   void StreamDropped(pa_stream* stream, bool retrying);
+  // The server's answer on the player's stream, asked for by the player.
+  void SinkInputHeard(const pa_sink_input_info& info);
+
+  // The stream's own events (StreamEvents); those of another stream are not
+  // the probe's.
+  void StreamMoved(pa_stream* stream) override;
+  void SuspendedChanged(pa_stream* stream) override;
+  void TimingUpdated(pa_stream* stream) override;
 
   // Any thread; never waits for the server.
   OutputPath Snapshot() const;
@@ -45,23 +56,19 @@ public:
 private:
   void AskServer();
   void AskDevice();
-  void AskStreamVolume();
   void ForgetDevice();
   OutputStatus StatusNow() const;
   void Publish();
 
   static void OnServerInfo(pa_context*, const pa_server_info* info, void* self);
   static void OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* self);
-  static void OnSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self);
-  static void OnMoved(pa_stream* stream, void* self);
-  static void OnSuspended(pa_stream* stream, void* self);
-  static void OnLatency(pa_stream* stream, void* self);
 
   // Loop thread only.
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
   bool serverLost_ = false;  // the last attempt to reach the server failed
   std::uint32_t device_ = PA_INVALID_INDEX;
+  bool deviceSuspended_ = false;  // as the device's own state last said
   OutputStatus fault_ = OutputStatus::Idle;  // why the last stream failed, if it did
   OutputPath working_;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -21,6 +22,7 @@
 
 #include "image/wave_image.h"
 #include "sound/loop_transition.h"
+#include "sound/stream_volume.h"
 #include "tests/support/change_analysis.h"
 #include "tests/support/environment_override.h"
 #include "tests/support/loop_match.h"
@@ -630,6 +632,158 @@ TEST_F(PlayerTest, GoesWhileTheServerKeepsReporting) {
   done = true;
   mixer.join();
   devices.join();
+}
+
+// The player and its output probe listen to the same stream.  Each hears
+// the stream's regular timing updates (the change planner learns the sink's
+// block from them), and each change another program makes to the stream is
+// asked about once, for the player's level and the output path alike.
+TEST_F(PlayerTest, TheStreamsEventsReachPlayerAndProbeAndAreAskedAboutOnce) {
+  LoopPlayer player;
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  EXPECT_TRUE(WaitUntil([&] { return player.TimingUpdatesHeard() >= 3; }, 5s))
+      << player.TimingUpdatesHeard() << " timing updates reached the change planner";
+  ASSERT_TRUE(WaitUntil([&] {
+    const OutputPath path = player.CurrentOutputPath();
+    return path.latencyMs && path.streamVolume && player.KnownVolumeLevel();
+  })) << "the output probe does not hear the stream";
+
+  const auto input = KvintalaSinkInput();
+  ASSERT_TRUE(input);
+  std::this_thread::sleep_for(200ms);
+  const int events = player.SinkInputEvents();
+  const int queries = player.SinkInputQueries();
+  constexpr pa_volume_t kLevels[] = {PA_VOLUME_NORM / 2, PA_VOLUME_NORM / 3, PA_VOLUME_NORM / 4};
+  for (const pa_volume_t volume : kLevels) ASSERT_TRUE(SetSinkInputVolume(input->index, volume));
+  const pa_volume_t last = kLevels[std::size(kLevels) - 1];
+  EXPECT_TRUE(WaitUntil([&] {
+    const OutputPath path = player.CurrentOutputPath();
+    return path.streamVolume && path.streamVolume->level == last && player.KnownVolumeLevel() == LevelFromVolume(last);
+  })) << "the player and the probe learn the volume another program set";
+  std::this_thread::sleep_for(200ms);
+  EXPECT_GE(player.SinkInputEvents() - events, 1);
+  EXPECT_EQ(player.SinkInputQueries() - queries, player.SinkInputEvents() - events)
+      << "questions to the server for " << player.SinkInputEvents() - events << " events";
+}
+
+// The user moves the volume over and over while the rate changes, each
+// change a new stream: every new stream plays at the last level set, never
+// at the one the stream before it had.  The calls go on until the new
+// stream is asked for, so the last of them meets the old stream's going;
+// they pause a moment in between, as a slider does, rather than flood the
+// server with volume changes ahead of the player's other questions.
+TEST_F(PlayerTest, EveryNewStreamOfARateChangeHasTheLastLevelSet) {
+  WaveImage other;
+  FillImage(other, loopB_, 4);
+  WriteRateFields(other, 44100);
+  LoopPlayer player;
+  int calls = 0;
+  std::uint16_t level = 1000;
+  player.SetVolumeLevel(level);
+  player.PlayLoop(image_);
+  WaitForStream(player);
+  for (int change = 0; change < 20; ++change) {
+    const int opened = player.StreamsOpened();
+    player.PlayLoop(change % 2 == 0 ? other : image_);
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    do {
+      level = static_cast<std::uint16_t>(1000 + 397 * ++calls % 60000);
+      player.SetVolumeLevel(level);
+      std::this_thread::sleep_for(100us);
+    } while (player.StreamsOpened() == opened && std::chrono::steady_clock::now() < deadline);
+    ASSERT_GT(player.StreamsOpened(), opened) << "no new stream for the rate change";
+    const pa_volume_t wanted = VolumeFromLevel(level);
+    std::vector<SinkInput> inputs;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          inputs = KvintalaSinkInputs();
+          return inputs.size() == 1 && inputs[0].volume == wanted;
+        },
+        3s))
+        << "change " << change << ": the new stream is not at " << wanted << " but at "
+        << (inputs.empty() ? 0 : inputs.back().volume);
+  }
+}
+
+// The largest step between neighbouring samples of a loop played round.
+int LargestStep(const std::vector<std::int16_t>& loop) {
+  int step = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i)
+    step = std::max(step, std::abs(loop[(i + 1) % loop.size()] - loop[i]));
+  return step;
+}
+
+constexpr double kSlowSineAmplitude = 20000;
+
+// A whole number of periods of a 100 Hz sine: the loop's own steps are small,
+// and a sound cut off anywhere but near a zero crossing steps far more.
+std::vector<std::int16_t> SlowSine(std::uint32_t rate) {
+  std::vector<std::int16_t> loop(rate / 10);
+  for (std::size_t i = 0; i < loop.size(); ++i)
+    loop[i] = static_cast<std::int16_t>(std::lround(kSlowSineAmplitude * std::sin(2 * M_PI * 100 * double(i) / rate)));
+  return loop;
+}
+
+// Where the sound from `from` on first stops for a millisecond: the end of
+// a stream's fade-out.
+std::size_t EndOfSound(const std::vector<std::int16_t>& recording, std::size_t from) {
+  for (std::size_t at = FirstSound(recording, from); at < recording.size();) {
+    const std::size_t silence = FirstSilence(recording, at);
+    const std::size_t next = FirstSound(recording, silence);
+    if (next - silence >= kRate / 1000) return silence;
+    at = next;
+  }
+  return recording.size();
+}
+
+// Two rate changes in quick succession, the second while the first one's
+// new stream is still held for the old one's fade: the first stream still
+// plays its fade-out whole (no step larger than the loop's own and the
+// ramp's, and the last millisecond as quiet as the ramp's end), rather than
+// going before its fade has played.
+TEST_F(PlayerTest, TwoQuickRateChangesLetTheFirstStreamFadeOutWhole) {
+  const std::vector<std::int16_t> first = SlowSine(kRate);
+  const std::vector<std::int16_t> second = SlowSine(44100);
+  WaveImage at48, at44;
+  FillImage(at48, first, 5);
+  FillImage(at44, second, 6);
+  WriteRateFields(at44, 44100);
+  LoopPlayer player;
+  player.PlayLoop(at48);
+  WaitForStream(player);
+  Record(300ms);
+  const std::size_t from = recorder_->Count() - kRate / 20;
+  const int opened = player.StreamsOpened();
+  player.PlayLoop(at44);
+  // The second change comes as soon as the new stream is there.
+  const auto deadline = std::chrono::steady_clock::now() + 100ms;
+  while ((player.StreamsOpened() == opened || !player.IsStreaming()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(500us);
+  player.PlayLoop(at48);
+  Record(500ms);
+
+  const auto recording = recorder_->Samples();
+  const std::size_t end = EndOfSound(recording, from);
+  ASSERT_LT(end, recording.size()) << "the first stream's sound never ends";
+  // The ramp adds at most the amplitude times its own steepest slope, less
+  // than the loop's own step.
+  const int bound = 2 * LargestStep(first);
+  std::size_t worst = from;
+  // Up to the first sample of silence: a cut steps into it.
+  for (std::size_t i = from; i <= end; ++i)
+    if (std::abs(recording[i] - recording[i - 1]) > std::abs(recording[worst] - recording[worst - 1])) worst = i;
+  EXPECT_LE(std::abs(recording[worst] - recording[worst - 1]), bound)
+      << "a step of " << recording[worst - 1] << " to " << recording[worst] << ", " << end - worst
+      << " samples before the first stream's sound ends";
+  // A sound cut off at a zero crossing steps no more than the sine itself,
+  // but its last millisecond is loud.
+  const std::size_t ramp = RampLength(kRate);
+  const std::size_t tail = kRate / 1000;
+  const double quiet = kSlowSineAmplitude * RampFall(ramp - tail, ramp) + bound;
+  int loudest = 0;
+  for (std::size_t i = end - tail; i < end; ++i) loudest = std::max(loudest, std::abs(int(recording[i])));
+  EXPECT_LE(loudest, quiet) << "the first stream's sound ends without its fade";
 }
 
 TEST(PlayerWithoutServer, ReturnsAtOnceAndKeepsTrying) {
