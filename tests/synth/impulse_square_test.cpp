@@ -131,7 +131,11 @@ TEST(SquareReadoutText, SeparatorAndCarries) {
 // reach the digits: a decimal comma there once ended the program at the
 // first look at the square page.  The separator shown is the caller's.
 TEST(SquareReadoutText, SameDigitsUnderEveryDesktopLocale) {
-  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  // Put back however the case ends (the old fault threw out_of_range).
+  struct RestoreLocale {
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    ~RestoreLocale() { std::setlocale(LC_ALL, saved.c_str()); }
+  } restore;
   for (const char* locale : {"hu_HU.UTF-8", "de_DE.UTF-8", "en_US.UTF-8", "C"}) {
     SCOPED_TRACE(locale);
     if (!std::setlocale(LC_ALL, locale)) {
@@ -143,7 +147,6 @@ TEST(SquareReadoutText, SameDigitsUnderEveryDesktopLocale) {
     EXPECT_EQ(synth::SquareReadout(0.995, ","), "0,99 Hz");
     EXPECT_EQ(synth::SquareReadout(123456.0, "."), "123460.00 Hz");
   }
-  std::setlocale(LC_ALL, saved.c_str());
 }
 
 }  // namespace

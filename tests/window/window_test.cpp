@@ -319,7 +319,14 @@ TEST_F(WindowTest, TheDesktopsLocaleReachesTheWindow) {
 // the desktop's decimal separator.  A Hungarian C locale once ended the
 // program at the first look at the page.
 TEST_F(WindowTest, SquareReadoutUnderEveryDesktopLocale) {
-  const std::string savedLocale = std::setlocale(LC_ALL, nullptr);
+  // Put back however the case ends (the old fault threw out_of_range).
+  struct RestoreLocale {
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    ~RestoreLocale() {
+      std::setlocale(LC_ALL, saved.c_str());
+      QLocale::setDefault(QLocale::system());
+    }
+  } restore;
   const struct {
     const char* locale;
     const char* readout;
@@ -337,8 +344,6 @@ TEST_F(WindowTest, SquareReadoutUnderEveryDesktopLocale) {
     EXPECT_EQ(form->Label11->text(), c.readout);
     ClickTab(0);
   }
-  std::setlocale(LC_ALL, savedLocale.c_str());
-  QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(SquareWindowTest, TypedValuesAreHeldWithinLimitsAndTheSecondFollowsWhileTied) {
