@@ -131,6 +131,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     if (widget == first && widget->window() == this) {
       const auto* key = static_cast<QKeyEvent*>(event);
+      if (MenuKey(key)) return true;
       FormKeyDown(key->key(), key->modifiers());
     }
   }

@@ -34,6 +34,7 @@ class QActionGroup;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QTabWidget;
 class QToolButton;
@@ -134,6 +135,8 @@ private:
   void CreateMenu();
   void ConnectHandlers();
   void SetTabOrder();
+  // F10 opens the first menu (app/menu_keys.cpp).  True when the key was taken.
+  bool MenuKey(const QKeyEvent* key);
   void SetSpeakerPicture(int index);
   void ShowSpeakerState(OutputStatus status);
   // The loop's highest tone changed (none for noise and impulses).

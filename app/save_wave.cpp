@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "app/form1.h"
 #include "app/wave_file_name.h"
 #include "image/wave_image.h"
 #include "files/atomic_file.h"
+#include "format/output_channel.h"
 #include "widgets/dialogs.h"
 
 std::vector<std::uint8_t> LoopedWavBytes(const WaveImage& image) {
@@ -20,21 +22,44 @@ std::vector<std::uint8_t> LoopedWavBytes(const WaveImage& image) {
   return bytes;
 }
 
+std::vector<std::uint8_t> HeardWavBytes(const WaveImage& image, OutputChannels channels) {
+  const wav::OutputChannel channel = channels == OutputChannels::Left    ? wav::OutputChannel::Left
+                                     : channels == OutputChannels::Right ? wav::OutputChannel::Right
+                                                                         : wav::OutputChannel::Both;
+  return wav::WavFileOnChannel(LoopedWavBytes(image), channel);
+}
+
+QString SaveFailureReason(int error) {
+  switch (error) {
+    case ENOSPC: return "Nincs elég szabad hely a lemezen.";
+    case EDQUOT: return "Betelt a felhasználó lemezkvótája.";
+    case EROFS: return "A fájlrendszer csak olvasható.";
+    case EACCES:
+    case EPERM: return "Nincs jogosultság a fájl írásához.";
+    case ENOENT:
+    case ENOTDIR: return "A mappa nem létezik.";
+    case EFBIG: return "A fájl túl nagy: nagyobb a megengedett fájlméretnél.";
+    default: return QString::fromLocal8Bit(std::strerror(error));
+  }
+}
+
 WaveSaver::WaveSaver(Dialogs& dialogs) : dialogs_(dialogs), folder_(QDir::homePath()) {}
 
-void WaveSaver::Save(QWidget* parent, const WaveImage& image, const QString& defaultName) {
+void WaveSaver::Save(QWidget* parent, const WaveImage& image, OutputChannels channels,
+                     const QString& defaultName) {
   const QString path = dialogs_.SaveFileName(parent, "Mentés WAV-fájlként",
                                              QDir(folder_).filePath(defaultName),
                                              "WAV-fájlok (*.wav)");
   if (path.isEmpty()) return;
   folder_ = QFileInfo(path).absolutePath();
-  if (const int error = files::WriteFileAtomically(QFile::encodeName(path).toStdString(), LoopedWavBytes(image))) {
+  const std::vector<std::uint8_t> bytes = HeardWavBytes(image, channels);
+  if (const int error = files::WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes)) {
     dialogs_.ShowMessage(parent, "A fájl nem menthető: " + QDir::toNativeSeparators(path) + "\n" +
-                                     QString::fromLocal8Bit(std::strerror(error)));
+                                     SaveFailureReason(error));
   }
 }
 
 void TForm1::MentsWAVfjlknt1Click() {
   if (!WaveImage || !LoopSignal) return;
-  Saver.Save(this, *WaveImage, QString::fromStdString(WaveFileName(*LoopSignal, SampleRate)));
+  Saver.Save(this, *WaveImage, channels_, QString::fromStdString(WaveFileName(*LoopSignal, SampleRate)));
 }

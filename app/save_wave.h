@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "sound/output_channels.h"
+
 class Dialogs;
 class QWidget;
 class WaveImage;
@@ -14,14 +16,24 @@ class WaveImage;
 // kvintala-render writes for the same signal and rate.
 std::vector<std::uint8_t> LoopedWavBytes(const WaveImage& image);
 
+// What is heard, as a file: the looped bytes on both channels (mono), or on
+// one side of a stereo file with silence on the other, exactly as
+// `kvintala-render --channel left|right` writes it.
+std::vector<std::uint8_t> HeardWavBytes(const WaveImage& image, OutputChannels channels);
+
+// Why a file could not be written, for the message box: the common causes
+// in Hungarian, whatever the desktop's language (the rest of the window is
+// Hungarian too); any other errno in the system's own words (strerror).
+QString SaveFailureReason(int error);
+
 // The save command: asks for a file name, starting in the folder used last in
-// this run (the home folder at first), and writes the image there whole
-// (files/atomic_file.h); a failure is reported in a message box with the
-// system's reason.
+// this run (the home folder at first), and writes what is heard there whole
+// (files/atomic_file.h); a failure is reported in a message box with its
+// reason (SaveFailureReason).
 class WaveSaver {
 public:
   explicit WaveSaver(Dialogs& dialogs);
-  void Save(QWidget* parent, const WaveImage& image, const QString& defaultName);
+  void Save(QWidget* parent, const WaveImage& image, OutputChannels channels, const QString& defaultName);
 
 private:
   Dialogs& dialogs_;

@@ -2,10 +2,12 @@
 #pragma once
 // Where a mono loop is heard: on every channel (a mono stream or file, as the
 // image holds it) or on one channel of a stereo pair, with digital silence on
-// the other.  Pure: the command-line writer and the player both use it.
+// the other.  Pure: the command-line writer, the player and the window's save
+// use it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace wav {
 
@@ -30,5 +32,13 @@ constexpr void SpreadToOneChannel(std::span<const std::uint8_t> mono, OutputChan
     stereo[frame + silent + 1] = 0;
   }
 }
+
+// The WAV file that carries a mono file's loop on `channel`: for Both the
+// mono file itself; for Left or Right a stereo file of the same rate, the
+// samples byte for byte on that side and zeros on the other.  The one way
+// kvintala-render and the window's save make it, so both write the same bytes.
+// Precondition: monoFile is a 44-byte header of one channel followed by the
+// data length it announces.
+std::vector<std::uint8_t> WavFileOnChannel(std::span<const std::uint8_t> monoFile, OutputChannel channel);
 
 }  // namespace wav

@@ -42,7 +42,9 @@ bool DualSinePage::Accepts(std::int32_t sampleRate) const {
 }
 
 void DualSinePage::KeyPress(QChar& key) {
-  if (key != QChar(8) && !(key >= QChar('0') && key <= QChar('9'))) key = QChar(0);
+  constexpr QChar kBackspace(8);
+  constexpr QChar kSelectAll(1);  // Ctrl+A: selects, so that what is typed next replaces the entry
+  if (key != kBackspace && key != kSelectAll && !(key >= QChar('0') && key <= QChar('9'))) key = QChar(0);
 }
 
 void DualSinePage::RatioChanged() {

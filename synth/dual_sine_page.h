@@ -28,7 +28,8 @@ public:
   PageSignal Signal(std::int32_t sampleRate);
   // Whether Signal would take both entries, without a word to the user.
   bool Accepts(std::int32_t sampleRate) const;
-  // The frequency edits take digits and backspace only.
+  // The frequency edits take digits and backspace only, and Ctrl+A selects
+  // the entry; any other key that types (Ctrl+V too) changes nothing.
   static void KeyPress(QChar& key);
   void RatioChanged();
   // 60 Hz and 7000 Hz at 4:1.

@@ -39,7 +39,7 @@ run_server() {
   if [ "$kind" = pulse ]; then export PULSE_SERVER="unix:$server_dir/native"
   else export PULSE_SERVER="unix:$server_dir/pulse/native"; fi
   export KVINTALA_TEST_SINK=kvintala_null
-  echo "== $kind ($(pactl info | sed -n 's/^Server Name: //p')), $busy busy processes, ${seconds}s"
+  echo "== $kind ($(LC_ALL=C pactl info | sed -n 's/^Server Name: //p')), $busy busy processes, ${seconds}s"
   for _ in $(seq 1 "$busy"); do yes >/dev/null & busy_pids+=($!); done
   echo "-- player"
   "$soak" play "$seconds" || echo "(no change latency measured)"

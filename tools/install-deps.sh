@@ -20,7 +20,7 @@ test_packages=(
   pulseaudio pulseaudio-utils
   pipewire pipewire-bin pipewire-pulse wireplumber dbus
   xvfb openbox xdotool x11-utils
-  sox
+  sox locales
   dpkg-dev file lintian desktop-file-utils appstream weston devscripts
   debootstrap
 )

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh test
+./tools/make-locales.sh
 
 jobs=$(nproc)
 # A build folder of its own: tools/run.sh builds build/ with other settings,
@@ -37,6 +38,12 @@ export KVINTALA_PULSE_DIR="$pulse_dir"
 
 status=0
 ctest --test-dir build-test --output-on-failure -j"$jobs" -LE sound || status=1
+# The window tests once more in the users' own locale: a Hungarian desktop
+# writes numbers with a decimal comma and groups digits with a no-break space.
+# KVINTALA_TEST_LOCALE has a test check that the locale reaches the window.
+echo "== window tests under hu_HU.UTF-8"
+LANG=hu_HU.UTF-8 LC_ALL=hu_HU.UTF-8 KVINTALA_TEST_LOCALE=hu_HU \
+  ctest --test-dir build-test --output-on-failure -j"$jobs" -L window || status=1
 # The sound tests one at a time and on their own: they share the sink's
 # monitor, and a stall of theirs must come from the test, not from Qt tests
 # running beside them.

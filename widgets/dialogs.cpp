@@ -9,12 +9,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kInputMaxLength = 255;
 constexpr int kInputMinWidth = 260;
+
+// Qt's file dialog keeps its history, folder and column widths in the user's
+// settings (~/.config/QtProject.conf) when it closes, and there is no option
+// to stop it.  The program keeps nothing between runs and uses no settings of
+// its own, so Qt's user settings are sent where no file can be made: a path
+// under /dev/null, a file and never a folder, so even root cannot create it.
+void KeepQtSettingsOutOfTheHome() {
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
 
 class QtDialogsImpl final : public Dialogs {
 public:
@@ -55,6 +66,7 @@ public:
 
   QString SaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
                        const QString& filter) override {
+    KeepQtSettingsOutOfTheHome();
     QFileDialog dialog(parent, caption, startPath, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

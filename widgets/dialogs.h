@@ -30,7 +30,8 @@ public:
 // The real boxes: a QMessageBox without an icon, a small QDialog (a label, a
 // QLineEdit and a QDialogButtonBox with OK and Cancel), and Qt's own file
 // dialog rather than the desktop's, so its texts are the Hungarian ones the
-// program installs.  All run their own event loop until closed.
+// program installs; it writes nothing to the user's settings.  All run their
+// own event loop until closed.
 Dialogs& QtDialogs();
 
 // The box that refuses a typed value: "Nem megfelelő érték: TEXT".

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace synth {
 
@@ -16,8 +16,10 @@ constexpr int kSignificantDigits = 5;
 constexpr int kDecimals = 2;
 
 // The exact decimal expansion of a non-negative double: every double is a
-// finite binary fraction, and glibc prints all its digits when asked for
-// enough decimals (1074 covers the smallest subnormal).
+// finite binary fraction, and to_chars writes all its digits when asked for
+// enough decimals (1074 covers the smallest subnormal).  Unlike printf it
+// ignores the C locale, which Qt sets from the user's: a Hungarian desktop's
+// decimal comma never reaches the digits.
 struct DecimalDigits {
   std::string digits;  // integer digits then fraction digits, no point
   int pointAt = 0;     // number of integer digits
@@ -25,9 +27,10 @@ struct DecimalDigits {
 
 DecimalDigits ExactDecimal(double magnitude) {
   std::array<char, 1400> text;  // DBL_MAX: 309 integer digits, point, 1074 decimals
-  const int length = std::snprintf(text.data(), text.size(), "%.1074f", magnitude);
+  char* const end = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                                   std::chars_format::fixed, 1074).ptr;
   DecimalDigits result;
-  const std::string all(text.data(), static_cast<std::size_t>(length));
+  const std::string all(text.data(), end);
   const std::size_t point = all.find('.');
   result.digits = all.substr(0, point) + all.substr(point + 1);
   result.pointAt = static_cast<int>(point);

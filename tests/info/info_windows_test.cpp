@@ -222,7 +222,8 @@ TEST_F(InfoWindowTest, HelpTextKeepsItsStructureNumbersAndWidth) {
   EXPECT_EQ(fault, "");
   std::vector<std::string> headings;
   for (const Section& s : sections) headings.push_back(s.heading.toStdString());
-  EXPECT_THAT(headings, ElementsAre("Szinusz", "Zaj", "Dual szinusz", "Impulzus", "Négyszög"));
+  EXPECT_THAT(headings, ElementsAre("Szinusz", "Zaj", "Dual szinusz", "Impulzus", "Négyszög", "Csatorna", "Mentés",
+                                    "Hangkimenet", "Menük"));
 
   const std::map<QString, QStringList> numbers = {
       {"Szinusz", {"1000 Hz", "1 Hz-cel", "20 Hz", "20 kHz", "1 Hz-től", "feléig"}},
@@ -230,13 +231,30 @@ TEST_F(InfoWindowTest, HelpTextKeepsItsStructureNumbersAndWidth) {
       {"Dual szinusz", {"1:1", "1:9"}},
       {"Impulzus", {" 2 "}},
       {"Négyszög", {"48 kHz", "24000", "1 Hz", "50 %"}},
+      {"Mentés", {"Ctrl+S", "kétcsatornás"}},
+      {"Hangkimenet", {"piros kereszt"}},
+      {"Menük", {"F10"}},
   };
   for (const Section& s : sections) {
     const QString prose = s.text.join(u' ');
     for (const QString& n : numbers.count(s.heading) ? numbers.at(s.heading) : QStringList())
       EXPECT_TRUE(prose.contains(n)) << s.heading.toStdString() << " lacks " << n.toStdString();
   }
-  ASSERT_EQ(sections.size(), 5u);
+  // The commands named as the menus name them: "Menu → Item".
+  const std::map<QString, std::pair<QMenu*, QAction*>> commands = {
+      {"Csatorna", {form->Belltsok1, form->Csatorna1->menuAction()}},
+      {"Mentés", {form->Program1, form->MentsWAVfjlknt1}},
+      {"Hangkimenet", {form->Belltsok1, form->Hangkimenet1}},
+  };
+  for (const Section& s : sections) {
+    if (!commands.count(s.heading)) continue;
+    const auto [menu, item] = commands.at(s.heading);
+    const QString command = menu->title() + " → " + item->text();
+    EXPECT_TRUE(s.text.join(u' ').contains(command)) << s.heading.toStdString() << " lacks " << command.toStdString();
+  }
+  for (const QString& name : {form->Balcsatorna1->text(), form->Jobbcsatorna1->text()})
+    EXPECT_TRUE(help.Memo1->toPlainText().contains('"' + name + '"')) << name.toStdString();
+  ASSERT_EQ(sections.size(), 9u);
   EXPECT_EQ(sections[0].text.filter("1000 Hz").size(), 2) << "the start tone and the display";
   EXPECT_EQ(sections[1].text.size(), 3);
   for (const char* noise : {"- Fehér: ", "- Rózsaszín: ", "- Barna: "})

@@ -2,6 +2,7 @@
 // The dual-sine and square-wave pages on their own widgets.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLocale>
 #include <QToolButton>
@@ -58,6 +59,24 @@ TEST_F(DualSinePageTest, TwoWrongEntriesGiveTwoMessagesAndTheFocusEndsInTheSecon
   EXPECT_THAT(dialogs.messages, ElementsAre("Nem megfelelő érték: ", "Nem megfelelő érték: 24001"));
   EXPECT_EQ(dialogs.messageParents[0], host.get());
   EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
+// The page's key filter on a real edit, as the window installs it: Ctrl+A
+// selects the entry, so that the digits typed next replace it.
+TEST_F(DualSinePageTest, FrequencyEditTakesDigitsBackspaceAndCtrlA) {
+  first->setMaxLength(5);
+  first->SetKeyPressHook(&DualSinePage::KeyPress);
+  first->setText("7000");
+  QApplication::clipboard()->setText("5");
+  QTest::keyClicks(first, "a- .,+");
+  QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(first->text(), "7000");
+  QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(first->selectedText(), "7000");
+  QTest::keyClicks(first, "70");
+  EXPECT_EQ(first->text(), "70");
+  QTest::keyClick(first, Qt::Key_Backspace);
+  EXPECT_EQ(first->text(), "7");
 }
 
 TEST_F(DualSinePageTest, HalfTheRateIsAllowedOnlyAtThatRate) {

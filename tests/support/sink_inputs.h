@@ -25,7 +25,9 @@ struct SinkInput {
 // still list those of a test process that has just ended.
 inline std::vector<SinkInput> KvintalaSinkInputs() {
   std::vector<SinkInput> inputs;
-  FILE* pipe = popen("pactl list sink-inputs 2>/dev/null", "r");
+  // pactl's labels are translated ("Sink Input" is "Nyelőbemenet" under a
+  // Hungarian locale): read them in the C locale.
+  FILE* pipe = popen("LC_ALL=C pactl list sink-inputs 2>/dev/null", "r");
   if (!pipe) return inputs;
   std::string text;
   char buffer[4096];
@@ -54,7 +56,7 @@ inline std::vector<SinkInput> KvintalaSinkInputs() {
 
 // The index of the sink of that name, as sink inputs give it; empty if none.
 inline std::string SinkIndex(const std::string& name) {
-  FILE* pipe = popen("pactl list short sinks 2>/dev/null", "r");
+  FILE* pipe = popen("LC_ALL=C pactl list short sinks 2>/dev/null", "r");
   if (!pipe) return {};
   std::string index;
   char line[1024];

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -123,6 +125,28 @@ TEST(SquareReadoutText, SeparatorAndCarries) {
   EXPECT_EQ(synth::SquareReadout(0.995, "."), "0.99 Hz");  // the double lies below 0.995
   EXPECT_EQ(synth::SquareReadout(0.125, "."), "0.13 Hz");
   EXPECT_EQ(synth::SquareReadout(123456.0, "."), "123460.00 Hz");
+}
+
+// A desktop's C locale (a QApplication sets it from LANG/LC_ALL) must not
+// reach the digits: a decimal comma there once ended the program at the
+// first look at the square page.  The separator shown is the caller's.
+TEST(SquareReadoutText, SameDigitsUnderEveryDesktopLocale) {
+  // Put back however the case ends (the old fault threw out_of_range).
+  struct RestoreLocale {
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    ~RestoreLocale() { std::setlocale(LC_ALL, saved.c_str()); }
+  } restore;
+  for (const char* locale : {"hu_HU.UTF-8", "de_DE.UTF-8", "en_US.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    if (!std::setlocale(LC_ALL, locale)) {
+      ADD_FAILURE() << "locale " << locale << " is missing (tools/test.sh makes it)";
+      continue;
+    }
+    EXPECT_EQ(synth::SquareReadout(240.0, ","), "240,00 Hz");
+    EXPECT_EQ(synth::SquareReadout(synth::SquareFrequency(44100, 8, 8), "."), "2756.30 Hz");
+    EXPECT_EQ(synth::SquareReadout(0.995, ","), "0,99 Hz");
+    EXPECT_EQ(synth::SquareReadout(123456.0, "."), "123460.00 Hz");
+  }
 }
 
 }  // namespace

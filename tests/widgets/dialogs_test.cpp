@@ -3,7 +3,10 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -126,6 +129,32 @@ TEST_F(QtDialogsTest, SaveFileNameReturnsTheChosenPathOrNothing) {
   EXPECT_EQ(seen.title, "Mentés WAV-fájlként");
   EXPECT_EQ(seen.fieldText, "szinusz_1000Hz_48000.wav");
   EXPECT_EQ(seen.buttons.size(), 2);
+}
+
+// Neither a cancelled nor a confirmed save dialog writes to the user's home
+// (Qt's file dialog keeps its history in ~/.config/QtProject.conf unless told
+// otherwise): the program saves nothing between runs.
+TEST_F(QtDialogsTest, SaveFileDialogWritesNothingToTheHome) {
+  QTemporaryDir home;
+  QTemporaryDir target;
+  ASSERT_TRUE(home.isValid() && target.isValid());
+  const QByteArray savedHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qunsetenv("XDG_CONFIG_HOME");
+  // Qt looks up the settings' folder once a process; each CTest case has a
+  // process of its own.
+  if (!QSettings(QSettings::UserScope, "QtProject").fileName().startsWith(home.path()))
+    GTEST_SKIP() << "settings were looked up earlier in this process: run this case alone";
+
+  const QString offered = target.filePath("szinusz_1000Hz_48000.wav");
+  answerer.Answer({{}, {}, ModalAction::Cancel});
+  EXPECT_EQ(QtDialogs().SaveFileName(&window, "Mentés WAV-fájlként", offered, "WAV-fájlok (*.wav)"), "");
+  answerer.Answer({});
+  EXPECT_EQ(QtDialogs().SaveFileName(&window, "Mentés WAV-fájlként", offered, "WAV-fájlok (*.wav)"), offered);
+  EXPECT_EQ(answerer.Seen().size(), 2u);
+  qputenv("HOME", savedHome);
+  EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(' ').toStdString(),
+            "");
 }
 
 TEST(FakeDialogsTest, ScriptedAnswersAndRecords) {

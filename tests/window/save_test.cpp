@@ -212,6 +212,45 @@ TEST_F(SaveTest, SavedFileEqualsWhatKvintalaRenderWritesWhileTheLoopPlaysOn) {
   EXPECT_THAT(dialogs.messages, ElementsAre());
 }
 
+// The saved file is what is heard: with one side chosen, a stereo file with
+// silence on the other, byte for byte what kvintala-render --channel writes.
+TEST_F(SaveTest, SavedFileCarriesTheChosenChannelsAsKvintalaRenderWritesThem) {
+  const struct {
+    QAction* item;
+    const char* channel;
+    std::uint16_t channels;  // in the saved header
+  } cases[] = {
+      {form->Balcsatorna1, "left", 2},
+      {form->Jobbcsatorna1, "right", 2},
+      {form->Mindktcsatorna1, "both", 1},
+  };
+  ClickSpeaker();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channel);
+    c.item->trigger();
+    const struct {
+      std::int32_t rate;
+      int page;
+      std::vector<std::string> signal;
+    } loops[] = {{48000, 0, {"sine", "1000"}}, {44100, 4, {"square", "100", "100"}}};
+    for (const auto& g : loops) {
+      SetRate(g.rate);
+      ClickTab(g.page);
+      std::vector<std::string> render{"--rate", std::to_string(g.rate), "--channel", c.channel};
+      render.insert(render.end(), g.signal.begin(), g.signal.end());
+      const Bytes expected = Rendered(render);
+      ASSERT_GT(expected.size(), 44u) << "kvintala-render failed";
+      SaveAs(dir / "heard.wav");
+      const Bytes saved = ReadFile(dir / "heard.wav");
+      ASSERT_GT(saved.size(), 44u);
+      EXPECT_EQ(saved[22], c.channels);
+      EXPECT_TRUE(saved == expected) << saved.size() << " bytes, kvintala-render " << expected.size();
+    }
+  }
+  EXPECT_TRUE(player.playing);
+  EXPECT_THAT(dialogs.messages, ElementsAre());
+}
+
 TEST_F(SaveTest, MenuItemAboveExitOpensTheDialogInTheFolderUsedLast) {
   const QList<QAction*> items = form->Program1->actions();
   ASSERT_EQ(items.size(), 3);
@@ -264,8 +303,7 @@ protected:
     SaveTest::SetUp();
     ClickTab(1);
   }
-  void SaveOverOldFileFails(int error) {
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+  void SaveOverOldFileFails(const QString& reason) {
     const fs::path target = dir / "old.wav";
     ClickSpeaker();
     player.Clear();
@@ -290,13 +328,13 @@ TEST_F(SaveFailureTest, ReadOnlyFolder) {
     WriteFile(dir / "old.wav", "old");
     ASSERT_EQ(::chmod(dir.c_str(), 0500), 0);
   }
-  SaveOverOldFileFails(geteuid() == 0 ? EROFS : EACCES);
+  SaveOverOldFileFails(geteuid() == 0 ? "A fájlrendszer csak olvasható." : "Nincs jogosultság a fájl írásához.");
 }
 
 TEST_F(SaveFailureTest, FullFileSystem) {
   if (!MountTmpfs("64k")) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
   WriteFile(dir / "old.wav", "old");
-  SaveOverOldFileFails(ENOSPC);
+  SaveOverOldFileFails("Nincs elég szabad hely a lemezen.");
 }
 
 // The program itself must ignore SIGXFSZ: were it not, the signal would end
@@ -308,8 +346,30 @@ TEST_F(SaveFailureTest, FileSizeLimit) {
   rlimit small = saved;
   small.rlim_cur = 4096;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  SaveOverOldFileFails(EFBIG);
+  SaveOverOldFileFails("A fájl túl nagy: nagyobb a megengedett fájlméretnél.");
   setrlimit(RLIMIT_FSIZE, &saved);
+}
+
+// The reason under the message: Hungarian for the common causes on every
+// desktop, the system's own words for the rest.
+TEST(SaveFailureReason, HungarianForTheCommonCausesTheSystemsTextForTheRest) {
+  const struct {
+    int error;
+    const char* reason;
+  } hungarian[] = {
+      {ENOSPC, "Nincs elég szabad hely a lemezen."},
+      {EDQUOT, "Betelt a felhasználó lemezkvótája."},
+      {EROFS, "A fájlrendszer csak olvasható."},
+      {EACCES, "Nincs jogosultság a fájl írásához."},
+      {EPERM, "Nincs jogosultság a fájl írásához."},
+      {ENOENT, "A mappa nem létezik."},
+      {ENOTDIR, "A mappa nem létezik."},
+      {EFBIG, "A fájl túl nagy: nagyobb a megengedett fájlméretnél."},
+  };
+  for (const auto& c : hungarian) EXPECT_EQ(SaveFailureReason(c.error), QString::fromUtf8(c.reason)) << c.error;
+  for (int error : {EIO, ENAMETOOLONG, EISDIR, ELOOP}) {
+    EXPECT_EQ(SaveFailureReason(error), QString::fromLocal8Bit(std::strerror(error))) << error;
+  }
 }
 
 }  // namespace

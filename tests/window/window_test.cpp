@@ -5,10 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
 
 #include <gmock/gmock.h>
+
+#include <clocale>
+#include <string>
 
 #include "widgets/click_label.h"
 #include "widgets/edit.h"
@@ -234,6 +238,112 @@ TEST_F(SquareWindowTest, StartValuesGiveA240HzSquare) {
   EXPECT_EQ(std::count(s.begin(), s.begin() + 100, 32767), 100);
   EXPECT_EQ(std::count(s.begin() + 100, s.end(), -32768), 100);
   EXPECT_EQ(form->Label11->text(), QString("240") + QLocale().decimalPoint() + "00 Hz");
+}
+
+// The menus from the keyboard: F10 (or Alt alone) opens "Program", the
+// arrow keys walk from menu to menu and into a submenu, Enter runs the item.
+class MenuKeysTest : public WindowTest {
+protected:
+  QMenu* OpenMenu() const { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+  void KeyInMenu(Qt::Key key) {
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << "no menu open";
+    QTest::keyClick(menu, key);
+  }
+};
+
+TEST_F(MenuKeysTest, F10OpensTheFirstMenuAndTheArrowsWalkTheMenus) {
+  Key(Qt::Key_F10);
+  EXPECT_EQ(OpenMenu(), form->Program1);
+  KeyInMenu(Qt::Key_Right);
+  EXPECT_EQ(OpenMenu(), form->Belltsok1);
+  KeyInMenu(Qt::Key_Right);
+  EXPECT_EQ(OpenMenu(), form->Sg1);
+  KeyInMenu(Qt::Key_Left);
+  EXPECT_EQ(OpenMenu(), form->Belltsok1);
+  // A menu opened from the keyboard starts on its first item: down past
+  // "Mintavételi frekvencia" to "Csatorna", into it, down to "Bal csatorna",
+  // and run it.
+  EXPECT_EQ(form->Belltsok1->activeAction(), form->MindgFll1);
+  KeyInMenu(Qt::Key_Down);
+  KeyInMenu(Qt::Key_Down);
+  ASSERT_EQ(form->Belltsok1->activeAction(), form->Csatorna1->menuAction());
+  KeyInMenu(Qt::Key_Right);
+  ASSERT_EQ(OpenMenu(), form->Csatorna1);
+  EXPECT_EQ(form->Csatorna1->activeAction(), form->Mindktcsatorna1);
+  KeyInMenu(Qt::Key_Down);
+  ASSERT_EQ(form->Csatorna1->activeAction(), form->Balcsatorna1);
+  KeyInMenu(Qt::Key_Return);
+  EXPECT_EQ(OpenMenu(), nullptr);
+  EXPECT_TRUE(form->Balcsatorna1->isChecked());
+  EXPECT_EQ(player.channels, OutputChannels::Left);
+}
+
+// Escape closes the menu, a second leaves the menu bar: the focus is back
+// where it was.  Alt alone highlights the first title, and Down opens it.
+TEST_F(MenuKeysTest, EscapeClosesAndAltAloneReachesTheMenusToo) {
+  QWidget* const focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  Key(Qt::Key_F10);
+  ASSERT_EQ(OpenMenu(), form->Program1);
+  KeyInMenu(Qt::Key_Escape);
+  EXPECT_EQ(OpenMenu(), nullptr);
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), focus);
+
+  QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(focus, Qt::Key_Alt);
+  EXPECT_EQ(form->MainMenu1->activeAction(), form->Program1->menuAction());
+  Key(Qt::Key_Down);
+  EXPECT_EQ(OpenMenu(), form->Program1);
+  KeyInMenu(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), focus);
+}
+
+// tools/test.sh runs the window tests once more under a Hungarian locale and
+// names it in KVINTALA_TEST_LOCALE: the locale must reach the test process as
+// it reaches the program (LANG and LC_ALL, taken by the QApplication).
+TEST_F(WindowTest, TheDesktopsLocaleReachesTheWindow) {
+  const QString expected = qEnvironmentVariable("KVINTALA_TEST_LOCALE");
+  if (expected.isEmpty()) GTEST_SKIP() << "KVINTALA_TEST_LOCALE is not set (tools/test.sh sets it)";
+  EXPECT_EQ(QLocale::system().name(), expected);
+  EXPECT_EQ(QLocale().name(), expected);
+  EXPECT_TRUE(QString(std::setlocale(LC_NUMERIC, nullptr)).startsWith(expected)) << std::setlocale(LC_NUMERIC, nullptr);
+  ClickTab(4);
+  EXPECT_EQ(form->Label11->text(), QString("240") + QLocale::system().decimalPoint() + "00 Hz");
+}
+
+// The square page on each desktop's locale, set as a QApplication sets it
+// from LANG (the C locale) and as Qt reads it (QLocale): the readout shows
+// the desktop's decimal separator.  A Hungarian C locale once ended the
+// program at the first look at the page.
+TEST_F(WindowTest, SquareReadoutUnderEveryDesktopLocale) {
+  // Put back however the case ends (the old fault threw out_of_range).
+  struct RestoreLocale {
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    ~RestoreLocale() {
+      std::setlocale(LC_ALL, saved.c_str());
+      QLocale::setDefault(QLocale::system());
+    }
+  } restore;
+  const struct {
+    const char* locale;
+    const char* readout;
+  } cases[] = {
+      {"hu_HU.UTF-8", "240,00 Hz"},
+      {"de_DE.UTF-8", "240,00 Hz"},
+      {"en_US.UTF-8", "240.00 Hz"},
+      {"C", "240.00 Hz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ASSERT_NE(std::setlocale(LC_ALL, c.locale), nullptr) << "locale missing (tools/test.sh makes it)";
+    QLocale::setDefault(QLocale(QString(c.locale).section('.', 0, 0)));
+    ClickTab(4);
+    EXPECT_EQ(form->Label11->text(), c.readout);
+    ClickTab(0);
+  }
 }
 
 TEST_F(SquareWindowTest, TypedValuesAreHeldWithinLimitsAndTheSecondFollowsWhileTied) {
