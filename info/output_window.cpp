@@ -37,6 +37,8 @@ QString AlterationText(const Alteration& change) {
   switch (change.kind) {
     case Alteration::Kind::Resampled:
       return QString("átmintavételezve %1 → %2 Hz").arg(change.from).arg(change.to);
+    case Alteration::Kind::MixedDown:
+      return QString("lekeverve %1 → %2 csatornára").arg(change.from).arg(change.to);
     case Alteration::Kind::StreamVolume:
       return "hangfolyam hangereje";
     case Alteration::Kind::DeviceVolume:
