@@ -57,8 +57,10 @@ public:
   // "play silence stop ..." since the last Clear().
   std::string Sequence() const {
     std::string s;
-    for (const Call& c : calls)
-      s += (s.empty() ? "" : " ") + std::string(c.play ? "play" : c.silence ? "silence" : "stop");
+    for (const Call& c : calls) {
+      if (!s.empty()) s += ' ';  // appended: GCC 12's -Wrestrict misreads "..." + std::string
+      s += c.play ? "play" : c.silence ? "silence" : "stop";
+    }
     return s;
   }
   void Clear() { calls.clear(); }
