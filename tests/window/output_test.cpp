@@ -333,8 +333,14 @@ public:
   }
   std::string Seen() const {
     std::string s;
-    for (const auto& [tooltip, picture] : seen_)
-      s += "[" + std::to_string(picture) + " \"" + tooltip.toStdString() + "\"] ";
+    // Appended piece by piece: GCC 12's -Wrestrict misreads "..." + std::string.
+    for (const auto& [tooltip, picture] : seen_) {
+      s += '[';
+      s += std::to_string(picture);
+      s += " \"";
+      s += tooltip.toStdString();
+      s += "\"] ";
+    }
     return s;
   }
 
