@@ -23,14 +23,20 @@ void ShowLevelTip(ScrollBar& slider) {
 }  // namespace
 
 void VolumeControl::SliderMoved() {
-  output_.SetVolumeLevel(LevelFromVolumePosition(slider_.value()));
+  if (!following_) output_.SetVolumeLevel(LevelFromVolumePosition(slider_.value()));
   ShowLevelTip(slider_);
 }
 
 // The slider moves only when the level read differs from its position; that
 // move runs SliderMoved, which writes the level back as the slider shows it.
-// With no stream there is nothing to read.
+// Full level (100 % set in the desktop's mixer) is what the top stands for:
+// the slider goes there and the stream stays at unity, unwritten.  With no
+// stream there is nothing to read.
 void VolumeControl::WindowActivated(bool active) {
   if (!active) return;
-  if (const auto level = output_.ReadVolumeLevel()) slider_.setValue(VolumePositionFromLevel(*level));
+  const auto level = output_.ReadVolumeLevel();
+  if (!level) return;
+  following_ = *level == LevelFromVolumePosition(0);
+  slider_.setValue(VolumePositionFromLevel(*level));
+  following_ = false;
 }

@@ -17,4 +17,5 @@ public:
 private:
   ScrollBar& slider_;
   SoundOutput& output_;
+  bool following_ = false;  // the slider goes to the top for a stream already at unity
 };

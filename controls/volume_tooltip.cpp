@@ -17,7 +17,9 @@ std::string Percent(pa_volume_t volume) {
   char text[PA_VOLUME_SNPRINT_MAX];
   std::string percent = pa_volume_snprint(text, sizeof text, volume);
   percent.erase(0, percent.find_first_not_of(' '));
-  if (!percent.empty() && percent.back() == '%') percent.insert(percent.size() - 1, " ");
+  // Characters, not a C string, go in: GCC 12 sees an overlap (-Wrestrict)
+  // that is not there in string::insert and replace with a C string.
+  if (!percent.empty() && percent.back() == '%') percent.insert(percent.end() - 1, ' ');
   return percent;
 }
 
@@ -29,7 +31,7 @@ std::string Decibels(double dB) {
   std::string digits(text, end);
   const bool negative = digits.front() == '-';
   if (negative) digits.erase(0, 1);
-  digits.replace(digits.find('.'), 1, ",");
+  digits[digits.find('.')] = ',';  // fixed notation always has the point
   return (negative && digits != "0,0" ? "\u2212" : "") + digits + " dB";
 }
 

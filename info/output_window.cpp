@@ -4,8 +4,11 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
+
+#include "widgets/beside_window.h"
 
 namespace {
 
@@ -37,6 +40,8 @@ QString AlterationText(const Alteration& change) {
   switch (change.kind) {
     case Alteration::Kind::Resampled:
       return QString("átmintavételezve %1 → %2 Hz").arg(change.from).arg(change.to);
+    case Alteration::Kind::MixedDown:
+      return QString("lekeverve %1 → %2 csatornára").arg(change.from).arg(change.to);
     case Alteration::Kind::StreamVolume:
       return "hangfolyam hangereje";
     case Alteration::Kind::DeviceVolume:
@@ -97,6 +102,18 @@ OutputWindow::OutputWindow(QWidget* owner) : InfoWindow(owner, "OutputWindow", "
   setModal(false);
   CreateRows();
   Redraw();
+}
+
+void OutputWindow::PlaceOnShowing() {
+  QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  QScreen* where = owner ? owner->screen() : nullptr;
+  if (!owner || !owner->isVisible() || !where) {
+    InfoWindow::PlaceOnShowing();
+    return;
+  }
+  const QMargins frame = OwnerFrame();
+  const QRect placed = PlaceBeside(where->availableGeometry(), owner->frameGeometry(), size().grownBy(frame));
+  setGeometry(placed.marginsRemoved(frame));
 }
 
 void OutputWindow::CreateRows() {

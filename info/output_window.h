@@ -2,8 +2,9 @@
 #pragma once
 // The sound-output window: the way the loop takes from the player's stream to
 // the output device, as the sound server reports it, and whether the device
-// receives the samples unchanged.  Not modal: it stays open beside the main
-// window, which hands it every change (it never asks the server itself).
+// receives the samples unchanged.  Not modal: it opens beside the main window
+// (widgets/beside_window.h) and stays open there; the main window hands it
+// every change (it never asks the server itself).
 // Closed by Escape or its button.
 #include <optional>
 
@@ -38,6 +39,11 @@ public:
   QLabel* Verdict = nullptr;
   QLabel* Warning = nullptr;
   QPushButton* Button1 = nullptr;
+
+protected:
+  // Beside the main window at every showing, as the main window may have
+  // moved since the last.
+  void PlaceOnShowing() override;
 
 private:
   void CreateRows();

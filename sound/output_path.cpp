@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/output_path.h"
 
+#include <algorithm>
+
 #include <pulse/volume.h>
 
 namespace {
@@ -13,6 +15,20 @@ bool Altered(const std::optional<Volume>& volume) {
   return volume && (volume->muted || volume->level != PA_VOLUME_NORM);
 }
 
+// The server places each of the stream's channels on the device's channel of
+// the same position, and copies a mono stream unchanged onto every channel.
+// A position the device lacks is mixed into the others, which scales them
+// (PulseAudio plays a two-channel stream on a mono device at half of each
+// channel, PipeWire 3 dB down).
+// Without the positions, a stream with more channels than the device is.
+bool MixedDown(const SampleFormat& stream, const SampleFormat& device) {
+  if (stream.positions.empty() || device.positions.empty()) return stream.channels > device.channels;
+  return std::any_of(stream.positions.begin(), stream.positions.end(), [&](const std::string& position) {
+    return position != "mono" &&
+           std::find(device.positions.begin(), device.positions.end(), position) == device.positions.end();
+  });
+}
+
 }  // namespace
 
 OutputVerdict JudgeOutputPath(const OutputPath& path, std::optional<double> toneFrequency) {
@@ -23,6 +39,8 @@ OutputVerdict JudgeOutputPath(const OutputPath& path, std::optional<double> tone
   const SampleFormat& device = *path.deviceSampleFormat;
   using Kind = Alteration::Kind;
   if (stream.rate != device.rate) verdict.alterations.push_back({Kind::Resampled, stream.rate, device.rate});
+  if (MixedDown(stream, device))
+    verdict.alterations.push_back({Kind::MixedDown, std::uint32_t(stream.channels), std::uint32_t(device.channels)});
   if (Altered(path.streamVolume)) verdict.alterations.push_back({Kind::StreamVolume});
   if (Altered(path.deviceVolume)) verdict.alterations.push_back({Kind::DeviceVolume});
   if (device.bits < kStreamBits)

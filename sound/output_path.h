@@ -17,12 +17,14 @@ enum class OutputStatus {
   DeviceSuspended,  // the stream's device is suspended
 };
 
-// A sample format, rate and channel count as the server names them.
+// A sample format, rate and channel count as the server names them, with
+// the channels' positions once the server has told them.
 struct SampleFormat {
   std::string format;  // "s16le", "float32le", ...
   int bits = 0;        // bits per sample
   std::uint32_t rate = 0;
   int channels = 0;
+  std::vector<std::string> positions = {};  // "mono", "front-left", ...; empty: not known
   bool operator==(const SampleFormat&) const = default;
 };
 
@@ -45,9 +47,11 @@ struct OutputPath {
 
 // One thing between the stream and the device that alters the samples.
 struct Alteration {
-  enum class Kind { Resampled, StreamVolume, DeviceVolume, NarrowerFormat };
+  enum class Kind { Resampled, MixedDown, StreamVolume, DeviceVolume, NarrowerFormat };
   Kind kind;
-  std::uint32_t from = 0, to = 0;  // the stream's and the device's rate (bits, when narrower)
+  // The stream's and the device's rate (channels when mixed down, bits when
+  // narrower).
+  std::uint32_t from = 0, to = 0;
   bool operator==(const Alteration&) const = default;
 };
 

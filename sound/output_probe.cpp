@@ -27,9 +27,12 @@ void Forget(pa_operation* operation) {
   if (operation) pa_operation_unref(operation);
 }
 
-SampleFormat SampleFormatOf(const pa_sample_spec& pulse) {
-  return {pa_sample_format_to_string(pulse.format), int(8 * pa_sample_size_of_format(pulse.format)), pulse.rate,
-          int(pulse.channels)};
+SampleFormat SampleFormatOf(const pa_sample_spec& pulse, const pa_channel_map* map = nullptr) {
+  SampleFormat format{pa_sample_format_to_string(pulse.format), int(8 * pa_sample_size_of_format(pulse.format)),
+                      pulse.rate, int(pulse.channels)};
+  if (map)
+    for (int c = 0; c < map->channels; ++c) format.positions.emplace_back(pa_channel_position_to_string(map->map[c]));
+  return format;
 }
 
 Volume VolumeOf(const pa_cvolume& volume, int muted) { return {pa_cvolume_max(&volume), muted != 0}; }
@@ -78,6 +81,7 @@ void OutputProbe::StreamCreated(pa_stream* stream) {
 void OutputProbe::StreamReady(pa_stream* stream) {
   if (stream != stream_) return;
   fault_ = OutputStatus::Idle;
+  working_.streamSampleFormat = SampleFormatOf(*pa_stream_get_sample_spec(stream), pa_stream_get_channel_map(stream));
   device_ = pa_stream_get_device_index(stream);
   AskDevice();
   Publish();
@@ -174,7 +178,7 @@ void OutputProbe::OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, voi
   OutputPath& path = probe->working_;
   path.deviceName = info->name ? info->name : "";
   path.deviceDescription = info->description ? info->description : "";
-  path.deviceSampleFormat = SampleFormatOf(info->sample_spec);
+  path.deviceSampleFormat = SampleFormatOf(info->sample_spec, &info->channel_map);
   path.deviceVolume = VolumeOf(info->volume, info->mute);
   probe->deviceSuspended_ = info->state == PA_SINK_SUSPENDED;
   probe->Publish();

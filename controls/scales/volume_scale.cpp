@@ -3,8 +3,16 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr std::uint16_t kFullLevel = 65535;
+
+}  // namespace
+
 std::uint16_t LevelFromVolumePosition(int position) {
-  return static_cast<std::uint16_t>((kVolumeSliderMax - std::clamp(position, 0, kVolumeSliderMax)) * 256);
+  const int p = std::clamp(position, 0, kVolumeSliderMax);
+  if (p == 0) return kFullLevel;
+  return static_cast<std::uint16_t>((kVolumeSliderMax - p) * 256);
 }
 
 int VolumePositionFromLevel(std::uint16_t level) { return kVolumeSliderMax - level / 256; }

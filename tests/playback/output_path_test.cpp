@@ -15,6 +15,10 @@ namespace {
 using Kind = Alteration::Kind;
 
 const SampleFormat kS16At48k{"s16le", 16, 48000, 1};
+const SampleFormat kMonoStream{"s16le", 16, 48000, 1, {"mono"}};
+const SampleFormat kStereoStream{"s16le", 16, 48000, 2, {"front-left", "front-right"}};
+const SampleFormat kMonoDevice{"s16le", 16, 48000, 1, {"mono"}};
+const SampleFormat kStereoDevice{"float32le", 32, 48000, 2, {"front-left", "front-right"}};
 
 struct VerdictCase {
   const char* name;
@@ -23,6 +27,7 @@ struct VerdictCase {
   std::optional<double> tone;
   std::vector<Alteration> expected;
   bool toneUnreachable;
+  SampleFormat stream = kS16At48k;
 };
 
 constexpr Volume kFull{PA_VOLUME_NORM, false};
@@ -55,6 +60,26 @@ const VerdictCase kCases[] = {
     {"ToneAboveHalfOfA44100Device", {"s16le", 16, 44100, 1}, kFull, kFull, 22050, {{Kind::Resampled, 48000, 44100}},
      true},
     {"NoiseHasNoTone", kS16At48k, kFull, kFull, std::nullopt, {}, false},
+    // The channels: each of the stream's positions on the device's channel of
+    // that position, a mono stream on every channel; a position the device
+    // lacks is mixed into the others.
+    {"LeftOrRightOnAMonoDevice", kMonoDevice, kFull, kFull, 1000, {{Kind::MixedDown, 2, 1}}, false, kStereoStream},
+    {"MonoStreamOnAStereoDevice", kStereoDevice, kFull, kFull, 1000, {}, false, kMonoStream},
+    {"MonoStreamOnAMonoDevice", kMonoDevice, kFull, kFull, 1000, {}, false, kMonoStream},
+    {"StereoStreamOnAStereoDevice", kStereoDevice, kFull, kFull, 1000, {}, false, kStereoStream},
+    {"StereoStreamOnASwappedStereoDevice",
+     {"s16le", 16, 48000, 2, {"front-right", "front-left"}}, kFull, kFull, 1000, {}, false, kStereoStream},
+    {"StereoStreamOnASurroundDevice",
+     {"s16le", 16, 48000, 6, {"front-left", "front-right", "rear-left", "rear-right", "front-center", "lfe"}},
+     kFull, kFull, 1000, {}, false, kStereoStream},
+    {"StereoStreamOnAFrontLeftOnlyDevice",
+     {"s16le", 16, 48000, 1, {"front-left"}}, kFull, kFull, 1000, {{Kind::MixedDown, 2, 1}}, false, kStereoStream},
+    // Before the server has named the positions, the channel counts judge.
+    {"StereoStreamOnAMonoDeviceByCount", kS16At48k, kFull, kFull, 1000, {{Kind::MixedDown, 2, 1}}, false,
+     {"s16le", 16, 48000, 2}},
+    {"MonoStreamOnAStereoDeviceByCount", {"s16le", 16, 48000, 2}, kFull, kFull, 1000, {}, false, kS16At48k},
+    {"MixedDownAndResampled", {"s16le", 16, 44100, 1, {"mono"}}, kHalf, kFull, 1000,
+     {{Kind::Resampled, 48000, 44100}, {Kind::MixedDown, 2, 1}, {Kind::StreamVolume}}, false, kStereoStream},
 };
 
 class Verdict : public ::testing::TestWithParam<VerdictCase> {};
@@ -62,7 +87,7 @@ class Verdict : public ::testing::TestWithParam<VerdictCase> {};
 TEST_P(Verdict, ListsWhatAltersTheSamplesAndWarnsOfAnUnreachableTone) {
   const VerdictCase& c = GetParam();
   OutputPath path;
-  path.streamSampleFormat = kS16At48k;
+  path.streamSampleFormat = c.stream;
   path.deviceSampleFormat = c.device;
   path.streamVolume = c.streamVolume;
   path.deviceVolume = c.deviceVolume;

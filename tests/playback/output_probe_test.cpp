@@ -71,7 +71,8 @@ TEST_F(OutputProbeTest, ReportsThePathWhilePlayingAndForgetsTheStreamAtStop) {
   EXPECT_EQ(path.deviceName, "kvintala_null");
   ASSERT_TRUE(path.deviceSampleFormat);
   EXPECT_EQ(path.deviceSampleFormat->rate, 48000u);
-  EXPECT_EQ(*path.streamSampleFormat, (SampleFormat{"s16le", 16, 48000, 1}));
+  EXPECT_EQ(*path.streamSampleFormat, (SampleFormat{"s16le", 16, 48000, 1, {"mono"}}));
+  EXPECT_EQ(path.deviceSampleFormat->positions, std::vector<std::string>{"mono"});
   {
     std::lock_guard guard(mutex);
     EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const OutputPath& p) {

@@ -15,13 +15,24 @@ TEST(VolumeMapping, EveryPositionComesBackFromTheServerUnchanged) {
   }
 }
 
-TEST(VolumeMapping, PositionsAndTheirLevels) {
+// Each position's level and the server volume it writes, and the way back
+// from that volume to the position.  The top is unity: 0 dB, samples unchanged.
+TEST(VolumeMapping, PositionsTheirLevelsAndServerVolumesBothWays) {
   const struct {
     int position;
     std::uint16_t level;
-  } cases[] = {{0, 65280}, {1, 65024}, {15, 61440}, {127, 32768}, {128, 32512}, {254, 256}, {255, 0},
-               {-5, 65280}, {300, 0}};
-  for (const auto& c : cases) EXPECT_EQ(LevelFromVolumePosition(c.position), c.level) << c.position;
+    pa_volume_t volume;
+  } cases[] = {{0, 65535, PA_VOLUME_NORM}, {1, 65024, 65025}, {2, 64768, 64769}, {127, 32768, 32769},
+               {128, 32512, 32512},        {254, 256, 256},     {255, 0, PA_VOLUME_MUTED}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(LevelFromVolumePosition(c.position), c.level) << "position " << c.position;
+    EXPECT_EQ(VolumeFromLevel(c.level), c.volume) << "position " << c.position;
+    EXPECT_EQ(LevelFromVolume(c.volume), c.level) << "position " << c.position;
+    EXPECT_EQ(VolumePositionFromLevel(LevelFromVolume(c.volume)), c.position) << "position " << c.position;
+  }
+  // Held to the slider's range.
+  EXPECT_EQ(LevelFromVolumePosition(-5), 65535);
+  EXPECT_EQ(LevelFromVolumePosition(300), 0);
 }
 
 TEST(VolumeMapping, LevelsReadFromTheServer) {

@@ -62,13 +62,14 @@ bool KillSinkInput(std::uint32_t index) {
   return killed;
 }
 
-// The test server's three null sinks, as its script loads them, with the
-// 48000 Hz one as the default.
+// The test server's four null sinks, as its script loads them, with the
+// 48000 Hz mono one as the default.
 bool LoadTestSinks() {
   bool ok = true;
-  for (const char* sink : {"kvintala_null rate=48000", "kvintala_null_44100 rate=44100",
-                           "kvintala_null_96000 rate=96000"})
-    ok = Pactl(std::string("load-module module-null-sink format=s16le channels=1 sink_name=") + sink) && ok;
+  for (const char* sink : {"kvintala_null rate=48000 channels=1", "kvintala_null_44100 rate=44100 channels=1",
+                           "kvintala_null_96000 rate=96000 channels=1",
+                           "kvintala_null_stereo rate=48000 channels=2 channel_map=front-left,front-right"})
+    ok = Pactl(std::string("load-module module-null-sink format=s16le sink_name=") + sink) && ok;
   // On PipeWire a sink appears a moment after its module loads.
   for (int i = 0; i < 50 && !SetDefaultSink(TestSinkName()); ++i) QTest::qWait(100);
   return ok && SetDefaultSink(TestSinkName());
@@ -117,6 +118,7 @@ struct PathCase {
   const char* streamFormat;
   const char* verdict;
   bool warning;
+  QAction* TForm1::*channels = &TForm1::Mindktcsatorna1;
 };
 
 const PathCase kPaths[] = {
@@ -127,6 +129,16 @@ const PathCase kPaths[] = {
     // The tone is in the stream but above what the device can carry.
     {"ToneAboveHalfTheDeviceRate", "kvintala_null", 48000, &TForm1::N96000Hz1, 30000, ", 48000 Hz, 1 csatorna",
      "s16le, 96000 Hz, 1 csatorna", "A mintákat megváltoztatja: átmintavételezve 96000 → 48000 Hz.", true},
+    // One side chosen: a two-channel stream, which a mono device gets mixed
+    // down (at half level); a stereo one places each channel on its own.
+    {"LeftOnAMonoDevice", "kvintala_null", 48000, &TForm1::N48000Hz1, 1000, ", 48000 Hz, 1 csatorna",
+     "s16le, 48000 Hz, 2 csatorna", "A mintákat megváltoztatja: lekeverve 2 → 1 csatornára.", false,
+     &TForm1::Balcsatorna1},
+    {"LeftOnAStereoDevice", "kvintala_null_stereo", 48000, &TForm1::N48000Hz1, 1000, ", 48000 Hz, 2 csatorna",
+     "s16le, 48000 Hz, 2 csatorna", "Az eszköz változatlanul kapja a mintákat.", false, &TForm1::Balcsatorna1},
+    // A mono stream is copied unchanged onto each channel of a stereo device.
+    {"BothOnAStereoDevice", "kvintala_null_stereo", 48000, &TForm1::N48000Hz1, 1000, ", 48000 Hz, 2 csatorna",
+     "s16le, 48000 Hz, 1 csatorna", "Az eszköz változatlanul kapja a mintákat.", false},
 };
 
 class OutputPathShown : public OutputTest, public ::testing::WithParamInterface<PathCase> {};
@@ -140,6 +152,7 @@ TEST_P(OutputPathShown, RowsVerdictAndWarningForTheSinkPlayedOn) {
   ASSERT_TRUE(running.Start()) << running.Error();
   ASSERT_TRUE(SetDefaultSink(c.sink));
   (form.get()->*c.rate)->trigger();
+  (form.get()->*c.channels)->trigger();
   if (c.frequency != form->Label1->text().toInt()) TypeFrequency(c.frequency);
   PressSpeaker();
   OutputWindow* window = OpenOutputWindow();
@@ -186,6 +199,42 @@ TEST_F(OutputTest, TheWindowFollowsVolumesChangedFromOutsideWhileItIsOpen) {
   EXPECT_TRUE(WaitForText(window->Verdict, "Az eszköz változatlanul kapja a mintákat."))
       << window->Verdict->text().toStdString();
   EXPECT_EQ(window->StreamVolume->text(), "100 % (0,00 dB)");
+}
+
+// What the verdict names is what the device gets: the sine (peak 32767) on
+// the left channel of a two-channel stream, mixed down by the server onto the
+// mono test sink, is heard lower (PulseAudio halves it: 16383; PipeWire
+// takes 3 dB: 23170); on both channels, a mono stream, it is heard whole.
+TEST_F(OutputTest, AMixDownTheVerdictNamesIsHeardOnTheMonoDevice) {
+  MonitorRecorder recorder(48000);
+  ASSERT_TRUE(recorder.Start()) << recorder.Error();
+  form->Balcsatorna1->trigger();
+  PressSpeaker();
+  OutputWindow* window = OpenOutputWindow();
+  ASSERT_NE(window, nullptr);
+  const auto peakHeard = [&] {
+    recorder.RecordFor(200ms);  // what the sink held before plays out
+    const std::size_t from = recorder.Count();
+    recorder.RecordFor(300ms);
+    const auto samples = recorder.Samples();
+    return samples.size() > from ? *std::max_element(samples.begin() + std::ptrdiff_t(from), samples.end())
+                                 : std::int16_t{0};
+  };
+  const struct {
+    QAction* TForm1::*channels;
+    const char* verdict;
+    int lowestPeak, highestPeak;
+  } cases[] = {
+      {&TForm1::Balcsatorna1, "A mintákat megváltoztatja: lekeverve 2 → 1 csatornára.", 16000, 23500},
+      {&TForm1::Mindktcsatorna1, "Az eszköz változatlanul kapja a mintákat.", 32767, 32767},
+  };
+  for (const auto& c : cases) {
+    (form.get()->*c.channels)->trigger();
+    EXPECT_TRUE(WaitForText(window->Verdict, c.verdict)) << window->Verdict->text().toStdString();
+    const int peak = peakHeard();
+    EXPECT_GE(peak, c.lowestPeak) << c.verdict;
+    EXPECT_LE(peak, c.highestPeak) << c.verdict;
+  }
 }
 
 class OutputWindowAndLoop : public RecordedWindowTest {};
@@ -284,8 +333,14 @@ public:
   }
   std::string Seen() const {
     std::string s;
-    for (const auto& [tooltip, picture] : seen_)
-      s += "[" + std::to_string(picture) + " \"" + tooltip.toStdString() + "\"] ";
+    // Appended piece by piece: GCC 12's -Wrestrict misreads "..." + std::string.
+    for (const auto& [tooltip, picture] : seen_) {
+      s += '[';
+      s += std::to_string(picture);
+      s += " \"";
+      s += tooltip.toStdString();
+      s += "\"] ";
+    }
     return s;
   }
 

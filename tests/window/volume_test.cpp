@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
@@ -38,18 +39,20 @@ std::vector<std::int16_t> Sine(std::int32_t frequency, std::int32_t rate) {
 }
 
 // True when `count` samples from `from` on equal the loop scaled by the
-// server's software volume, at some phase, within its rounding (±1); the
+// server's software volume, at some phase, within its rounding (±1, or
+// `tolerance`); the
 // server's own short gaps (tests/support/loop_match.h) aside, after which the
 // loop goes on as `resume` allows.
 bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, std::size_t count,
-                 const std::vector<std::int16_t>& loop, pa_volume_t volume, Resume resume) {
+                 const std::vector<std::int16_t>& loop, pa_volume_t volume, Resume resume,
+                 int tolerance = 1) {
   if (from + count > recording.size()) return false;
   const double gain = pa_sw_volume_to_linear(volume);
   const auto size = static_cast<std::ptrdiff_t>(loop.size());
   // Whether the sample at n is the loop's at `phase`, moved by `shift`.
   const auto scaled = [&](std::size_t phase, std::size_t n, std::ptrdiff_t shift) {
     const auto at = ((static_cast<std::ptrdiff_t>(phase + n) + shift) % size + size) % size;
-    return std::abs(recording[from + n] - std::lround(loop[static_cast<std::size_t>(at)] * gain)) <= 1;
+    return std::abs(recording[from + n] - std::lround(loop[static_cast<std::size_t>(at)] * gain)) <= tolerance;
   };
   // After a silence of `silence` samples, where missed cycles are allowed.
   const auto resumed = [&](std::size_t phase, std::size_t n, std::size_t silence) -> std::optional<std::ptrdiff_t> {
@@ -149,8 +152,9 @@ TEST_F(VolumeTest, AChangeMadeElsewhereShowsWhenTheWindowIsActiveAgain) {
   } cases[] = {
       {0, PA_VOLUME_NORM / 2, 127, VolumeFromLevel(32768)},
       {127, 200, 255, PA_VOLUME_MUTED},
-      {255, PA_VOLUME_NORM, 0, VolumeFromLevel(65280)},  // the slider moves: 0xFF00 is written
-      {0, PA_VOLUME_NORM, 0, PA_VOLUME_NORM},            // it stands at 0 already: nothing written
+      {255, PA_VOLUME_NORM, 0, PA_VOLUME_NORM},  // the slider moves to the top, unity stays
+      {0, PA_VOLUME_NORM, 0, PA_VOLUME_NORM},    // it stands at 0 already: nothing written
+      {10, 65400, 0, PA_VOLUME_NORM},            // just under 100 %: the top is unity
   };
   for (const auto& c : cases) {
     // A move is written; the outside change must come after it.
@@ -171,6 +175,36 @@ TEST_F(VolumeTest, AChangeMadeElsewhereShowsWhenTheWindowIsActiveAgain) {
     EXPECT_EQ(player.KnownVolumeLevel(), LevelFromVolume(c.after)) << "outside volume " << c.outside;
     EXPECT_EQ(StreamVolumeBecomes(c.after), c.after) << "outside volume " << c.outside;
   }
+}
+
+// The top of the slider is unity: Home after a move sets the stream to 100 %
+// exactly, and a full-scale sine reaches the device sample for sample.
+TEST_F(VolumeTest, HomeAfterAMoveLeavesTheSamplesUnchanged) {
+  const auto sine = Sine(1000, 48000);
+  MonitorRecorder recorder(48000);
+  ASSERT_TRUE(recorder.Start()) << recorder.Error();
+  Speaker();
+  ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
+  QTest::keyClick(form->ScrollBar2, Qt::Key_PageDown);
+  const pa_volume_t moved = VolumeFromLevel(LevelFromVolumePosition(15));
+  ASSERT_EQ(StreamVolumeBecomes(moved), moved);
+  QTest::keyClick(form->ScrollBar2, Qt::Key_Home);
+  ASSERT_EQ(form->ScrollBar2->value(), 0);
+  EXPECT_EQ(StreamVolumeBecomes(PA_VOLUME_NORM), PA_VOLUME_NORM);
+  EXPECT_EQ(form->ScrollBar2->toolTip(), "Hangerő: 100 % (0,0 dB)");
+  recorder.RecordFor(100ms);  // what the sink held before the change plays out
+  const int underflows = player.Underflows();
+  const std::size_t from = recorder.Count();
+  recorder.RecordFor(300ms);
+  const auto recording = recorder.Samples();
+  ASSERT_GT(recording.size(), from + 9600);
+  std::int16_t peak = 0;
+  for (std::size_t n = from; n < recording.size(); ++n) peak = std::max<std::int16_t>(peak, recording[n]);
+  EXPECT_EQ(peak, 32767);
+  EXPECT_TRUE(HeardScaled(recording, from, 9600, sine, PA_VOLUME_NORM, ServerResume(player.Underflows() != underflows),
+                          0))
+      << "the sine not heard sample for sample; the player's queue ran dry " << player.Underflows() - underflows
+      << " times";
 }
 
 // A page change keeps the stream; a new rate and the speaker pressed again

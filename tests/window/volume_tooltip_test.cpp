@@ -24,7 +24,7 @@ TEST(VolumeToolTip, PercentAndDecibelsWithADecimalCommaAndATrueMinus) {
     int position;
     const char* text;
   } cases[] = {
-      {0, "Hangerő: 100 % (−0,1 dB)"},     // level 65280: volume 65281
+      {0, "Hangerő: 100 % (0,0 dB)"},      // full level: unity, the samples unchanged
       {1, "Hangerő: 99 % (−0,2 dB)"},
       {64, "Hangerő: 75 % (−7,6 dB)"},
       {127, "Hangerő: 50 % (−18,1 dB)"},   // level 32768: volume 32769
@@ -32,7 +32,7 @@ TEST(VolumeToolTip, PercentAndDecibelsWithADecimalCommaAndATrueMinus) {
       {200, "Hangerő: 21 % (−40,1 dB)"},
       {254, "Hangerő: 0 % (−144,5 dB)"},   // quiet, but not silent
       {255, "Hangerő: 0 % (néma)"},
-      {-5, "Hangerő: 100 % (−0,1 dB)"},    // held to the slider's range
+      {-5, "Hangerő: 100 % (0,0 dB)"},     // held to the slider's range
       {300, "Hangerő: 0 % (néma)"},
   };
   for (const auto& c : cases) EXPECT_EQ(VolumeToolTip(c.position), c.text) << "position " << c.position;
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(VolumeToolTipWindow, FollowsTheSliderAndAnOpenTipChangesWithIt) {
-  EXPECT_EQ(Tip(), "Hangerő: 100 % (−0,1 dB)");
+  EXPECT_EQ(Tip(), "Hangerő: 100 % (0,0 dB)");
   form->ScrollBar2->setFocus();
   QTest::keyClick(form->ScrollBar2, Qt::Key_PageDown);  // 15
   EXPECT_EQ(Tip(), QString::fromStdString(VolumeToolTip(15)));
@@ -82,16 +82,36 @@ TEST_F(VolumeToolTipWindow, DraggingTheSliderShowsTheLevelItPasses) {
   QToolTip::hideText();
 }
 
+// The level read on activation: the slider and its tip show it, and a move
+// writes the slider's level back, except at unity, which stays unwritten.
 TEST_F(VolumeToolTipWindow, ShowsTheLevelReadWhenTheWindowIsActiveAgain) {
+  const struct {
+    int before;
+    std::uint16_t read;  // set in the desktop's sound settings meanwhile
+    int position;
+    const char* tip;
+    std::vector<std::uint16_t> written;
+  } cases[] = {
+      {0, 32768, 127, "Hangerő: 50 % (−18,1 dB)", {32768}},
+      {127, 65535, 0, "Hangerő: 100 % (0,0 dB)", {}},     // 100 %: left at unity
+      {200, 40000, 99, "Hangerő: 61 % (−12,9 dB)", {39936}},  // between positions: the slider's level
+      {30, 65400, 0, "Hangerő: 100 % (0,0 dB)", {65535}},     // just under 100 %: the top is unity
+      {0, 65535, 0, "Hangerő: 100 % (0,0 dB)", {}},           // no move at all
+  };
   QWidget other;
-  other.show();
-  other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  player.volumeLevel = 32768;  // 50 %, set in the desktop's sound settings
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  EXPECT_EQ(form->ScrollBar2->value(), 127);
-  EXPECT_EQ(Tip(), "Hangerő: 50 % (−18,1 dB)");
+  for (const auto& c : cases) {
+    form->ScrollBar2->setValue(c.before);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    player.volumeLevel = c.read;
+    player.volumeWrites.clear();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(form->ScrollBar2->value(), c.position) << "level " << c.read;
+    EXPECT_EQ(Tip(), QString(c.tip)) << "level " << c.read;
+    EXPECT_EQ(player.volumeWrites, c.written) << "level " << c.read;
+  }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 
 // Remembers every Stop, Silence and PlayLoop, with the data length, the
 // sample rate and the first samples the image held at that moment.  Its
-// stream volume reads as volumeLevel.
+// stream volume reads as volumeLevel; each level set is kept in volumeWrites.
 class RecordingPlayer final : public SoundOutput {
 public:
   struct Call {
@@ -57,16 +57,20 @@ public:
   // "play silence stop ..." since the last Clear().
   std::string Sequence() const {
     std::string s;
-    for (const Call& c : calls)
-      s += (s.empty() ? "" : " ") + std::string(c.play ? "play" : c.silence ? "silence" : "stop");
+    for (const Call& c : calls) {
+      if (!s.empty()) s += ' ';  // appended: GCC 12's -Wrestrict misreads "..." + std::string
+      s += c.play ? "play" : c.silence ? "silence" : "stop";
+    }
     return s;
   }
   void Clear() { calls.clear(); }
   std::optional<std::uint16_t> ReadVolumeLevel() override { return volumeLevel; }
+  void SetVolumeLevel(std::uint16_t level) override { volumeWrites.push_back(level); }
 
   std::vector<Call> calls;
   int rewrites = 0;  // SamplesRewritten calls: new samples in place
   std::optional<std::uint16_t> volumeLevel;
+  std::vector<std::uint16_t> volumeWrites;
   bool playing = false;
   OutputChannels channels = OutputChannels::Both;
   std::function<void()> onStop;
