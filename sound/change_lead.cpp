@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-void ChangeLead::Observe(std::uint64_t sinkUsec) { block_ = std::max(block_, sinkUsec); }
+void ChangeLead::Observe(std::uint64_t sinkUsec) {
+  if (sinkUsec <= kLongestBlock) block_ = std::max(block_, sinkUsec);
+}
 
 std::uint64_t ChangeLead::After(std::uint64_t sinkUsec, std::uint64_t ageUsec) {
   Observe(sinkUsec);

@@ -26,7 +26,10 @@
 class ChangeLead {
 public:
   // What the device held of the stream at a timing answer (its sink
-  // latency), from any answer: the largest is the sink's block.
+  // latency), from any answer: the largest is the sink's block.  Not above
+  // kLongestBlock: a sink that has just started (a restarted server, a device
+  // that came back) holds up to two seconds at first, until it takes the
+  // latency its streams ask for, and that is no block of its later life.
   void Observe(std::uint64_t sinkUsec);
   // Microseconds past the read position of an answer.  `sinkUsec`: what the
   // device held of the stream when the answer was made; `ageUsec`: how old
@@ -45,6 +48,10 @@ public:
   // Past a block not yet seen whole, when the stream asked for none: no
   // less than this.
   static constexpr std::uint64_t kLeastBlock = 10'000;
+  // The longest block learned.  While the sink holds more than the rewrite's
+  // way the change starts at the read position anyway; past it, a change
+  // would wait out every block as long as this.
+  static constexpr std::uint64_t kLongestBlock = 200'000;
   // What the rewrite needs beyond the answer's age (measured once its
   // samples are worked out) to reach the server's reading thread: writing it
   // and the server's handling, with room for a short wait for a CPU.  A

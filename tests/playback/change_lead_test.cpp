@@ -79,4 +79,19 @@ TEST(ChangeLead, LearnsTheBlockFromEveryAnswerAndAgainForANewStream) {
   EXPECT_EQ(lead.After(0, 300), kCycle + kSlack);
 }
 
+// Right after a server restarts, or a device comes back, the sink holds far
+// more than it will once it has taken the latency its streams ask for: a
+// change then starts at the read position, and once the start has played
+// out, past the sink's own blocks, not past another start.
+TEST(ChangeLead, AStartingSinksLongHoldIsNoBlock) {
+  ChangeLead lead;
+  lead.Reset(5000);
+  lead.Observe(2'000'000);
+  lead.Observe(1'500'000);
+  EXPECT_EQ(lead.After(1'000'000, 300), kSlack) << "while the sink holds that much";
+  EXPECT_EQ(lead.After(100, 300), 5000 + kSlack) << "once it has played out";
+  lead.Observe(150'000);
+  EXPECT_EQ(lead.After(100, 300), 150'000 + kSlack) << "a long block of the sink's own is still learned";
+}
+
 }  // namespace
