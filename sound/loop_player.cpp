@@ -53,7 +53,7 @@ constexpr pa_usec_t kLargestRequest = 800 * PA_USEC_PER_MSEC;
 // the default device is known, not on the first one to appear.  A stream
 // started at once on such a first device, which the server then reconfigured
 // and moved the stream off, was silent on the test server.
-constexpr pa_usec_t kStreamRetryDelay = 500 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kStreamRetryDelay = 200 * PA_USEC_PER_MSEC;
 
 // A new stream begins with this much silence before the loop.  PulseAudio
 // drops up to one block of a new stream's first samples (its log shows the

@@ -13,7 +13,10 @@
 
 namespace {
 
-constexpr pa_usec_t kReconnectDelay = PA_USEC_PER_SEC;
+// A missing or lost server is tried again this often.  A failed attempt on a
+// local socket costs next to nothing, and a server that comes back is heard
+// within this much of being ready.
+constexpr pa_usec_t kReconnectDelay = 200 * PA_USEC_PER_MSEC;
 
 // What the desktop's sound settings show for the program.
 pa_proplist* ApplicationProperties() {

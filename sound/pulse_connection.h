@@ -4,8 +4,8 @@
 // through its PulseAudio interface).  Qt-free.
 //
 // Owns the threaded main loop, the context and the reconnect timer.  A missing
-// or lost server is normal: the connection tries again every second, for as
-// long as it lives, and tells its client each time the context becomes ready
+// or lost server is normal: the connection tries again five times a second,
+// for as long as it lives, and tells its client each time the context becomes ready
 // or is lost.  Every call into libpulse from another thread runs under a
 // scoped lock of this object (it is BasicLockable); the client's callbacks run
 // on the loop thread with the lock held.
