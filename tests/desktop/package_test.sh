@@ -50,7 +50,13 @@ echo "== lintian"
 lintian -EvIL +pedantic "$deb" >"$work/lintian.log" 2>&1 || true
 grep -E '^[EWIPX]: ' "$work/lintian.log" || true
 grep -qE '^[EW]: ' "$work/lintian.log" && fail "lintian reports errors or warnings"
-grep -E '^[A-Z]: .*hardening' "$work/lintian.log" && fail "lintian reports a hardening tag"
+# Fortification is judged by hardening-check below.  lintian leaves memcpy
+# out of the functions it counts, and where the compiler proves every other
+# call's buffer large enough (read into a local array) it emits no checked
+# variant: a binary built with _FORTIFY_SOURCE=2 whose only checked calls are
+# __memcpy_chk gets lintian's "no fortify functions" all the same.
+grep -E '^[A-Z]: .*hardening' "$work/lintian.log" | grep -v 'hardening-no-fortify-functions' &&
+  fail "lintian reports a hardening tag"
 
 echo "== hardened binaries"
 dpkg-deb -x "$deb" "$work/root"
