@@ -223,11 +223,12 @@ TEST_F(RecordedWindowTest, SpeakerOffFadesOutAndOnStartsFromTheFirstSample) {
   const std::size_t start = FirstSound(recording, onAt);
   ASSERT_LT(start, recording.size());
   // A cycle PipeWire's graph misses leaves zeros after which the loop goes on
-  // at the phase it would have reached: that is the server's, and counts;
-  // a loop that resumes late or elsewhere does not.
+  // in time, late or ahead: that is the server's while the player's queue
+  // never ran dry, as for every other recorded check of the loop.
+  const Resume resume = ServerResume(player.Underflows() > 0);
   std::size_t longest = 0, unbroken = 0;
   for (std::size_t phase = 0; phase < square.size(); ++phase) {
-    longest = std::max(longest, TimelineRun(recording, start, square, phase));
+    longest = std::max(longest, TimelineRun(recording, start, square, phase, resume));
     unbroken = std::max(unbroken, MatchingRun(recording, start, square, phase));
   }
   if (unbroken < longest) std::fprintf(stderr, "the server left a gap %zu samples in\n", unbroken);
