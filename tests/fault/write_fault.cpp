@@ -69,8 +69,8 @@ extern "C" int pa_stream_write(pa_stream* s, const void* data, size_t nbytes, pa
                     pa_seek_mode_t seek) {
   pthread_once(&once, init);
   if (planted == NONE || !data || nbytes == 0) return real_write(s, data, nbytes, free_cb, offset, seek);
-  const pa_sample_spec* spec = pa_stream_get_sample_spec(s);
-  const size_t frame = spec ? pa_frame_size(spec) : 0;
+  const pa_sample_spec* sampleSpec = pa_stream_get_sample_spec(s);
+  const size_t frame = sampleSpec ? pa_frame_size(sampleSpec) : 0;
   if (frame == 0) return real_write(s, data, nbytes, free_cb, offset, seek);
   // The stream's byte where this write lands.
   int64_t at = offset;
@@ -85,7 +85,7 @@ extern "C" int pa_stream_write(pa_stream* s, const void* data, size_t nbytes, pa
   if (planted == HOLES) {
     // The writer's own buffer (from pa_stream_begin_write) is written in place.
     auto* bytes = static_cast<uint8_t*>(const_cast<void*>(data));
-    const int64_t period = spec->rate / 10;
+    const int64_t period = sampleSpec->rate / 10;
     for (int64_t k = first / period; k * period < first + frames; ++k) {
       if (k == 0) continue;
       const int64_t from = k * period > first ? k * period : first;
@@ -97,7 +97,7 @@ extern "C" int pa_stream_write(pa_stream* s, const void* data, size_t nbytes, pa
     // Everything from each half second of the timeline on plays 128 frames
     // earlier: what a write puts past such a mark replaces the last 128
     // frames before it.
-    const int64_t ahead = 128 * (first / (spec->rate / 2));
+    const int64_t ahead = 128 * (first / (sampleSpec->rate / 2));
     result = real_write(s, data, nbytes, free_cb, at - ahead * static_cast<int64_t>(frame), PA_SEEK_ABSOLUTE);
   }
   remember_end(s, at + static_cast<int64_t>(nbytes));
