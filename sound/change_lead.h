@@ -14,13 +14,13 @@
 // and the change starts past them.  The block is about the sink latency the
 // stream asks for, so a small one keeps changes quick.
 //
-// PipeWire's pulse server reports no sink latency; its graph takes one
-// quantum a cycle (256 samples, 5.3 ms at 48000 Hz and 5.8 at 44100, on the
-// test server and for a stream that asks for this player's latency).  A
-// change just over a cycle past the read position is read by the second cycle
-// from the answer, which leaves the rewrite a whole cycle to land; an answer
-// that has grown old on a busy machine has seen more cycles pass, and the
-// change clears them too.
+// PipeWire's pulse server reports no sink latency; its graph takes one cycle
+// at a time, of at most the latency the stream asked for (the graph runs at
+// the smallest latency its streams ask, rounded down to a power of two
+// frames).  A change just over a cycle past the read position is read by the
+// second cycle from the answer, which leaves the rewrite a whole cycle to
+// land; an answer that has grown old on a busy machine has seen more cycles
+// pass, and the change clears them too.
 #include <cstdint>
 
 class ChangeLead {
@@ -43,8 +43,9 @@ public:
     asked_ = askedUsec;
   }
 
-  // Without a sink latency: a cycle of PipeWire's graph, at most.
-  static constexpr std::uint64_t kCycle = 5'800;
+  // Without a sink latency, when the stream asked for none: a cycle of
+  // PipeWire's graph at its most common (1024 frames at 44100 Hz).
+  static constexpr std::uint64_t kCycle = 23'300;
   // Past a block not yet seen whole, when the stream asked for none: no
   // less than this.
   static constexpr std::uint64_t kLeastBlock = 10'000;

@@ -37,7 +37,16 @@ namespace {
 // how soon a change is heard.  The server's own thread runs at a realtime
 // priority and raises a device's share by itself if it underruns; the stalls
 // of this program are what the request below covers.
-constexpr pa_usec_t kSinkLatency = 5 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kPulseSinkLatency = 5 * PA_USEC_PER_MSEC;
+// PipeWire runs every stream of a device in one graph, whose cycle is the
+// smallest latency any of them asks for, rounded down to a power of two
+// frames.  At 5 ms (128 or 256 frames) the graph missed a cycle hundreds of
+// times a minute on an idle virtual machine, whose processors now and then
+// wake several milliseconds late, and played the stream late by it; at this
+// much it runs 1024 frames a cycle at 44100 and 48000 Hz (2048 at 96000),
+// a desktop's usual cycle, and missed none in the same minutes.  A change is
+// heard later by it: about a cycle or two, against a fraction of one.
+constexpr pa_usec_t kPipeWireSinkLatency = 25 * PA_USEC_PER_MSEC;
 // The server asks for more once this much has played, so about as much again
 // stays queued: a stall of the machine shorter than that is not heard.
 // Changes do not wait for it (they rewrite the queue), so it can be generous;
@@ -62,7 +71,7 @@ constexpr pa_usec_t kStreamRetryDelay = 200 * PA_USEC_PER_MSEC;
 // its 5th millisecond on, at a slow tone's peak a full-scale step out of the
 // silence, and the fade-in of a stream that follows another would be cut.
 // Two of the sink's blocks, so that what is lost is always silence.
-constexpr pa_usec_t kLeadIn = 2 * kSinkLatency;
+constexpr pa_usec_t kLeadIn = 2 * kPulseSinkLatency;
 
 // Longest fade-out (5 ms).
 constexpr pa_usec_t kRamp = 5 * PA_USEC_PER_MSEC;
@@ -73,17 +82,17 @@ constexpr pa_usec_t kRetireDelay = 100 * PA_USEC_PER_MSEC;
 // server that does not answer must not hold the program's exit up).
 constexpr std::chrono::milliseconds kLastFadeWait{500};
 
-pa_buffer_attr BufferFor(pa_usec_t request, const pa_sample_spec& sampleSpec) {
+pa_buffer_attr BufferFor(pa_usec_t request, pa_usec_t sinkLatency, const pa_sample_spec& sampleSpec) {
   const auto bytes = [&](pa_usec_t usec) {
     return static_cast<std::uint32_t>(pa_usec_to_bytes(usec, &sampleSpec));
   };
   pa_buffer_attr attr;
   attr.maxlength = static_cast<std::uint32_t>(-1);
   attr.minreq = bytes(request);
-  attr.tlength = bytes(2 * request + 2 * kSinkLatency);
+  attr.tlength = bytes(2 * request + 2 * sinkLatency);
   // After an underrun the stream goes on as soon as anything is there,
   // rather than waiting for the buffer to fill again.
-  attr.prebuf = bytes(kSinkLatency);
+  attr.prebuf = bytes(sinkLatency);
   attr.fragsize = static_cast<std::uint32_t>(-1);
   return attr;
 }
@@ -271,6 +280,7 @@ struct LoopPlayer::Impl final : PulseConnection::Client, StreamListener {
   // before it, so that the loop still starts whole there.
   std::int64_t leadInEnd = 0;
   ChangeLead changeLead;
+  pa_usec_t sinkLatency = kPulseSinkLatency;  // what the stream asks of the device
   bool corked = false;       // the stream waits for the old one's fade
   bool fadePlayed = false;   // and that fade has played
   std::vector<std::int16_t> mono;  // scratch for a write
@@ -389,10 +399,11 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
     return;
   }
   ++streamsOpened;
-  changeLead.Reset(kSinkLatency);
+  sinkLatency = connection.ServerIsPipeWire() ? kPipeWireSinkLatency : kPulseSinkLatency;
+  changeLead.Reset(sinkLatency);
   events.Attach(stream.get());
   outputProbe.StreamCreated(stream.get());
-  const pa_buffer_attr attr = BufferFor(request, sampleSpec);
+  const pa_buffer_attr attr = BufferFor(request, sinkLatency, sampleSpec);
   // Until the level is set or read once, the server chooses it.
   pa_cvolume volume;
   const int level = wantedLevel;
@@ -607,7 +618,7 @@ void LoopPlayer::Impl::Grow(pa_stream* s) {
   const pa_usec_t grown = std::min(needed, kLargestRequest);
   if (grown <= request) return;
   request = grown;
-  const pa_buffer_attr attr = BufferFor(grown, *pa_stream_get_sample_spec(s));
+  const pa_buffer_attr attr = BufferFor(grown, sinkLatency, *pa_stream_get_sample_spec(s));
   Forget(pa_stream_set_buffer_attr(s, &attr, &OnBufferAttrSet, nullptr), "growing the stream's buffer",
          pa_stream_get_context(s));
 }

@@ -2,12 +2,14 @@
 #include "sound/pulse_connection.h"
 
 #include <pulse/context.h>
+#include <pulse/introspect.h>
 #include <pulse/proplist.h>
 #include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 
 #include <mutex>
+#include <string_view>
 
 #include "sound/sound_log.h"
 
@@ -80,13 +82,14 @@ void PulseConnection::lock() { pa_threaded_mainloop_lock(loop_.get()); }
 void PulseConnection::unlock() { pa_threaded_mainloop_unlock(loop_.get()); }
 
 pa_context* PulseConnection::ReadyContext() const {
-  if (!context_ || pa_context_get_state(context_.get()) != PA_CONTEXT_READY) return nullptr;
+  if (!context_ || !described_ || pa_context_get_state(context_.get()) != PA_CONTEXT_READY) return nullptr;
   return context_.get();
 }
 
 // Returns at once: the outcome arrives in OnContextState.
 void PulseConnection::Connect() {
   ++attempts_;
+  described_ = pipeWire_ = false;
   pa_proplist* properties = ApplicationProperties();
   context_.reset(pa_context_new_with_proplist(api_, "Kvintala", properties));
   pa_proplist_free(properties);
@@ -130,7 +133,15 @@ void PulseConnection::OnContextState(pa_context* context, void* self) {
         pa_operation_unref(op);
       else
         LogSoundFailure("subscribing to the server's events", pa_context_errno(context));
-      connection->client_->ContextReady(context);
+      // The client hears of the context once the server has said what it is:
+      // a stream's latency request depends on it.
+      if (pa_operation* op = pa_context_get_server_info(context, &OnServerInfo, connection)) {
+        pa_operation_unref(op);
+      } else {
+        LogSoundFailure("asking the server what it is", pa_context_errno(context));
+        connection->described_ = true;
+        connection->client_->ContextReady(context);
+      }
       break;
     }
     case PA_CONTEXT_FAILED:
@@ -143,6 +154,15 @@ void PulseConnection::OnContextState(pa_context* context, void* self) {
     default:
       break;
   }
+}
+
+// A server that does not say is taken for PulseAudio itself.
+void PulseConnection::OnServerInfo(pa_context* context, const pa_server_info* info, void* self) {
+  auto* connection = static_cast<PulseConnection*>(self);
+  const std::string_view name = info && info->server_name ? info->server_name : "";
+  connection->pipeWire_ = name.find("PipeWire") != std::string_view::npos;
+  connection->described_ = true;
+  connection->client_->ContextReady(context);
 }
 
 void PulseConnection::OnSubscribed(pa_context* context, int success, void*) {

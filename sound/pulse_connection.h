@@ -16,6 +16,7 @@
 #include <pulse/def.h>
 
 struct pa_context;
+struct pa_server_info;
 struct pa_mainloop_api;
 struct pa_threaded_mainloop;
 struct pa_time_event;
@@ -76,8 +77,12 @@ public:
   void lock();
   void unlock();
 
-  // Under the lock: the ready context, or nullptr.
+  // Under the lock: the ready context, or nullptr.  Ready once the server has
+  // said what it is.
   pa_context* ReadyContext() const;
+  // Under the lock, with a ready context: whether the server is PipeWire's
+  // PulseAudio interface, whose graph runs every stream on it at one cycle.
+  bool ServerIsPipeWire() const { return pipeWire_; }
   // Under the lock: a timer of the loop, idle until armed.
   PulseTimer NewTimer(void (*callback)(pa_mainloop_api*, pa_time_event*, const struct timeval*, void*),
                       void* userdata);
@@ -89,6 +94,7 @@ private:
   void ArmReconnect();
   static void OnContextState(pa_context* context, void* self);
   static void OnSubscribed(pa_context* context, int success, void*);
+  static void OnServerInfo(pa_context* context, const pa_server_info* info, void* self);
   static void OnSubscription(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self);
   static void OnReconnectTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
 
@@ -99,4 +105,6 @@ private:
   Client* client_ = nullptr;
   PulseTimer reconnectTimer_;
   std::unique_ptr<pa_context, pulse_detail::ContextDeleter> context_;
+  bool described_ = false;  // the server has said what it is
+  bool pipeWire_ = false;
 };

@@ -39,11 +39,14 @@ constexpr std::uint64_t kLeastBlock = ChangeLead::kLeastBlock;
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChangeLeadCase,
     testing::Values(
-        // PipeWire's pulse server reports no sink latency: just over a cycle,
-        // and over as many more as passed while the answer grew old.
+        // PipeWire's pulse server reports no sink latency: just over a cycle
+        // (at most the latency asked for), and over as many more as passed
+        // while the answer grew old.
         LeadCase{"NoSinkLatency",
-                 5000,
-                 {{0, 200, kCycle + kSlack}, {0, 3000, 2 * kCycle + kSlack}, {0, 9000, 3 * kCycle + kSlack}}},
+                 25000,
+                 {{0, 200, 25000 + kSlack}, {0, 21000, 25000 + kSlack}, {0, 23000, 2 * 25000 + kSlack},
+                  {0, 50000, 3 * 25000 + kSlack}}},
+        LeadCase{"NoSinkLatencyNothingAsked", 0, {{0, 200, kCycle + kSlack}}},
         // Most of a block still to play: the sink reads nothing before the
         // rewrite lands, so the change starts at the read position.
         LeadCase{"BlockStillPlaying", 10000, {{8000, 300, kSlack}, {3400, 300, kSlack}}},
@@ -75,8 +78,8 @@ TEST(ChangeLead, LearnsTheBlockFromEveryAnswerAndAgainForANewStream) {
   EXPECT_EQ(lead.After(0, 300), 40000 + kSlack);
   lead.Reset(5000);
   EXPECT_EQ(lead.After(100, 300), 5000 + kSlack);
-  lead.Reset(5000);
-  EXPECT_EQ(lead.After(0, 300), kCycle + kSlack);
+  lead.Reset(25000);
+  EXPECT_EQ(lead.After(0, 300), 25000 + kSlack);
 }
 
 // Right after a server restarts, or a device comes back, the sink holds far

@@ -573,12 +573,19 @@ TEST_P(FollowTest, TheNewStreamOpensOnTheDeviceTheOldOneWasMovedTo) {
   WaitForStream(player);
   const auto before = KvintalaSinkInput();
   ASSERT_TRUE(before);
-  ASSERT_EQ(std::system(("pactl move-sink-input " + std::to_string(before->index) + " kvintala_null_96000").c_str()),
-            0);
-  ASSERT_TRUE(WaitUntil([&] {
+  // PipeWire's session manager now and then leaves a move of a stream that
+  // has just started undone (pactl reports success, the stream stays): a
+  // user whose move did not take moves it again.
+  const auto onMoved = [&] {
     const auto input = KvintalaSinkInput();
     return input && input->sink == moved;
-  })) << "the stream was not moved";
+  };
+  for (int attempt = 0; attempt < 3 && !onMoved(); ++attempt) {
+    ASSERT_EQ(std::system(("pactl move-sink-input " + std::to_string(before->index) + " kvintala_null_96000").c_str()),
+              0);
+    WaitUntil(onMoved, 1s);
+  }
+  ASSERT_TRUE(onMoved()) << "the stream was not moved";
   const int streams = player.StreamsOpened();
   GetParam().change(player, image_);
   ASSERT_TRUE(WaitUntil([&] {

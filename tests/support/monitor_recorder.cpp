@@ -10,6 +10,12 @@
 namespace {
 
 constexpr std::chrono::milliseconds kBlock{10};
+// What the recorder asks the server for at a time.  PipeWire runs the
+// device's whole graph at the smallest latency any stream asks for: a
+// recorder asking less than the player would make the graph's cycle
+// shorter than on a desktop where the program plays alone, and misses of
+// the cycle more frequent.
+constexpr std::chrono::milliseconds kFragment{50};
 constexpr std::chrono::seconds kFirstBlockMargin{6};
 
 }  // namespace
@@ -38,12 +44,12 @@ bool MonitorRecorder::Start() {
   const std::string source = sink_ + ".monitor";
   const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, rate_, channels_};
   // The default record fragment is 2 s, which would lose over a second at
-  // the start.
+  // the start; see kFragment.
   pa_buffer_attr attr;
   attr.maxlength = static_cast<std::uint32_t>(-1);
   attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(
-      std::chrono::duration_cast<std::chrono::microseconds>(kBlock).count(), &sampleSpec));
+      std::chrono::duration_cast<std::chrono::microseconds>(kFragment).count(), &sampleSpec));
   int err = 0;
   pa_channel_map stereo;
   pa_channel_map_init_stereo(&stereo);
