@@ -70,8 +70,11 @@ constexpr pa_usec_t kStreamRetryDelay = 200 * PA_USEC_PER_MSEC;
 // or the stream is uncorked): without it the loop would be heard from about
 // its 5th millisecond on, at a slow tone's peak a full-scale step out of the
 // silence, and the fade-in of a stream that follows another would be cut.
-// Two of the sink's blocks, so that what is lost is always silence.
-constexpr pa_usec_t kLeadIn = 2 * kPulseSinkLatency;
+// PipeWire's graph loses up to about a cycle of a new stream's start (most
+// of a 10 ms lead-in at 1024 frames a cycle).  The latency the stream asks
+// for, a block or a cycle at most, and a PulseAudio block more, so that what
+// is lost is always silence.
+pa_usec_t LeadIn(pa_usec_t sinkLatency) { return sinkLatency + kPulseSinkLatency; }
 
 // Longest fade-out (5 ms).
 constexpr pa_usec_t kRamp = 5 * PA_USEC_PER_MSEC;
@@ -161,8 +164,8 @@ void Forget(pa_operation* operation, const char* what, pa_context* context) {
 
 using Clock = std::chrono::steady_clock;
 
-std::int64_t LeadInFrames(std::uint32_t sampleRate) {
-  return static_cast<std::int64_t>(kLeadIn * sampleRate / PA_USEC_PER_SEC);
+std::int64_t LeadInFrames(std::uint32_t sampleRate, pa_usec_t sinkLatency) {
+  return static_cast<std::int64_t>(LeadIn(sinkLatency) * sampleRate / PA_USEC_PER_SEC);
 }
 
 constexpr int kNoLevel = -1;
@@ -382,7 +385,8 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
   if (!context || !wish) return;
   writeIndex = 0;
   shape = WishedShape();
-  const std::int64_t leadIn = LeadInFrames(shape.sampleRate);
+  sinkLatency = connection.ServerIsPipeWire() ? kPipeWireSinkLatency : kPulseSinkLatency;
+  const std::int64_t leadIn = LeadInFrames(shape.sampleRate, sinkLatency);
   leadInEnd = leadIn * 2 * StreamChannelCount(shape.channels);
   program = resumeAt ? LoopProgram::FadeIn(wish->loop, leadIn, *resumeAt, RampLength(shape.sampleRate))
                      : LoopProgram::Start(wish->loop, leadIn);
@@ -399,7 +403,6 @@ void LoopPlayer::Impl::StartStream(pa_usec_t corkedFor) {
     return;
   }
   ++streamsOpened;
-  sinkLatency = connection.ServerIsPipeWire() ? kPipeWireSinkLatency : kPulseSinkLatency;
   changeLead.Reset(sinkLatency);
   events.Attach(stream.get());
   outputProbe.StreamCreated(stream.get());
@@ -531,7 +534,7 @@ void LoopPlayer::Impl::Ask(Change change) {
       DropStream();
     } else if (stream && change != Change::Handover) {
       program = change == Change::Silence ? LoopProgram(writeIndex)
-                                          : LoopProgram::Start(wish->loop, LeadInFrames(shape.sampleRate));
+                                          : LoopProgram::Start(wish->loop, LeadInFrames(shape.sampleRate, sinkLatency));
     } else {
       StartStream(FadesStillPlaying());
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "image/wave_image.h"
+#include "tests/support/handover_silence.h"
 #include "tests/support/loop_match.h"
 #include "tests/support/monitor_recorder.h"
 
@@ -132,7 +133,7 @@ TEST_F(ChannelTest, SwitchingWhilePlayingKeepsTheLoopsPlace) {
   // The two streams' ways to the device differ by a few milliseconds: the
   // right one's fade-in may overlap the left one's fade-out, by a ramp at most.
   EXPECT_GE(rightStart + kRate / 200, leftEnd) << "the right channel starts before the left one fades";
-  EXPECT_LT(rightStart, leftEnd + kRate / 20) << "a gap of 50 ms or more";
+  EXPECT_LT(rightStart, leftEnd + LongestHandoverSilence(kRate)) << "a gap of " << (rightStart - leftEnd) * 1000 / kRate << " ms";
   const auto right = LoopFinder(loop).Find(heard.right, rightStart);
   ASSERT_TRUE(right);
   const std::size_t rightRun = TimelineRun(heard.right, right->start, loop, right->phase, resume);

@@ -21,6 +21,7 @@
 #include "synth/core/impulse.h"
 #include "synth/core/signals.h"
 #include "tests/support/change_analysis.h"
+#include "tests/support/handover_silence.h"
 #include "tests/support/loop_match.h"
 #include "tests/support/sink_inputs.h"
 #include "tests/window/sound_window_fixture.h"
@@ -165,9 +166,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RecordedChange, testing::Range<std::size_t>(0, K
                          [](const auto& c) { return Kinds()[c.param].name; });
 
 // A new rate needs a new stream: the old loop fades out first (no step larger
-// than its own), and the new stream sounds within 50 ms.  The 48000 Hz sink
-// resamples the 96000 Hz stream, so only its start is checked.
-TEST_F(RecordedWindowTest, ANewRateFadesTheOldLoopOutAndTheNewStreamFollowsWithin50Ms) {
+// than its own), and the new stream sounds soon after (within 50 ms on
+// PulseAudio).  The 48000 Hz sink resamples the 96000 Hz stream, so only its
+// start is checked.
+TEST_F(RecordedWindowTest, ANewRateFadesTheOldLoopOutAndTheNewStreamFollowsPromptly) {
   const std::vector<std::int16_t> sine = Loop(synth::SineSignal{1000});
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
   Play(400ms);
@@ -180,10 +182,11 @@ TEST_F(RecordedWindowTest, ANewRateFadesTheOldLoopOutAndTheNewStreamFollowsWithi
   ASSERT_TRUE(old);
   const std::size_t oldEnd = old->start + MatchingRun(recording, old->start, sine, old->phase);
   const std::size_t fadeEnd = oldEnd + kRate / 200;
-  ASSERT_LT(fadeEnd + kRate / 10, recording.size()) << "the old loop plays to the end";
+  ASSERT_LT(fadeEnd + 2 * LongestHandoverSilence(kRate), recording.size()) << "the old loop plays to the end";
   EXPECT_LE(LargestStep(std::span(recording).subspan(from, fadeEnd - from)), LargestLoopStep(sine));
-  EXPECT_LE(LongestZeroRun(std::span(recording).subspan(oldEnd, kRate / 10)), kRate / 20);
-  EXPECT_LT(FirstSound(recording, fadeEnd), fadeEnd + kRate / 20) << "the new stream sounds";
+  const std::size_t longest = LongestHandoverSilence(kRate);
+  EXPECT_LE(LongestZeroRun(std::span(recording).subspan(oldEnd, 2 * longest)), longest);
+  EXPECT_LT(FirstSound(recording, fadeEnd), fadeEnd + longest) << "the new stream sounds";
 }
 
 // Speaker off fades out and ends the stream; speaker on starts the loop with

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The longest silence a listener hears between a stream and the one that
+// replaces it (a rate or channel change): the old stream's fade plays out,
+// then the new one starts with its leading silence.  On PipeWire both take
+// longer: the player asks there for a 25 ms graph cycle, and a new stream
+// leads in with a cycle and more of silence (about 65 ms in all, against
+// about 20 on PulseAudio).
+#include <cstddef>
+#include <cstdlib>
+#include <string_view>
+
+inline std::size_t LongestHandoverSilence(std::size_t rate) {
+  const char* kind = std::getenv("KVINTALA_SOUND_SERVER");
+  const bool pipeWire = kind && std::string_view(kind) == "pipewire";
+  return rate * (pipeWire ? 80 : 50) / 1000;
+}
