@@ -109,7 +109,9 @@ TEST_F(ChannelTest, SwitchingWhilePlayingKeepsTheLoopsPlace) {
   const std::size_t from = recorder->Count();
   ASSERT_TRUE(recorder->RecordFor(200ms));
   player.SetChannels(OutputChannels::Right);
-  ASSERT_TRUE(recorder->RecordFor(500ms));
+  // The right channel's stream is new: longer than half a second of it, so
+  // that a fault that sets in later in a stream is heard.
+  ASSERT_TRUE(recorder->RecordFor(800ms));
   player.Stop();
   const Split heard = SplitChannels(recorder->Samples(), from);
 
