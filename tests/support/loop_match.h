@@ -36,8 +36,9 @@ constexpr std::size_t kLongestServerGap = 1024;
 class ServerMisses {
 public:
   virtual ~ServerMisses() = default;
-  // The server's report of a missed cycle within one cycle of recording
-  // sample `at`, as a line for the log; nothing when it reports none there.
+  // The server's report of a missed cycle at recording sample `at` (within
+  // what its timing allows), as a line for the log; nothing when it reports
+  // none there.
   virtual std::optional<std::string> MissAt(std::size_t at) const = 0;
   // The recording's rate: at most one miss per kSecondsPerForgivenMiss of
   // recording is forgiven, whatever the server says.
