@@ -503,7 +503,6 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
                         "pactl load-module module-null-sink sink_name=kvintala_null rate=48000 "
                         "format=s16le channels=1 >/dev/null && pactl set-default-sink kvintala_null"),
             0);
-  StartRecording();
   ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }, 2s)) << "no stream 2 s after the device came back";
   // A stream the server kept on a stand-in is moved to the new sink: the
   // move may cut what the stand-in held, so the loop is heard from after it.
@@ -515,6 +514,9 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
       2s))
       << "the stream is not on the sink that came back";
   EXPECT_LT(std::chrono::steady_clock::now() - back, 2500ms);
+  // Recorded from here: starting the recorder (and the graph's profile on
+  // PipeWire) takes its own while, which is not the player's.
+  StartRecording();
   Record(100ms);
   const std::size_t from = recorder_->Count();
   Record(500ms);
