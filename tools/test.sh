@@ -60,11 +60,11 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/ts
 export PULSE_SERVER="unix:$pipewire_dir/pulse/native"
 export KVINTALA_PULSE_DIR="$pipewire_dir" KVINTALA_SOUND_SERVER=pipewire
 # PipeWire's graph now and then misses a cycle, and plays the stream late or
-# records the monitor short by it: the tests forgive that, but only while the
-# player's queue never ran dry (tests/support/loop_match.h).  Without realtime
-# priority (a container without CAP_SYS_NICE) it misses them far more often;
-# the log says which this was.
-export KVINTALA_SERVER_MISSES_CYCLES=1
+# records the monitor short by it: the tests forgive that only where the
+# graph's own profile shows the miss, and say so ("forgiven:",
+# tests/support/loop_match.h).  Without realtime priority (a container
+# without CAP_SYS_NICE) it misses them far more often; the log says which
+# this was.
 if ps -L -o cls= -p "$(cat "$pipewire_dir/pipewire.pid")" | grep -qw FF; then
   echo "PipeWire's graph runs at realtime priority"
 else

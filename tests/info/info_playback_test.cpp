@@ -47,7 +47,7 @@ TEST_F(InfoPlaybackTest, TheLoopGoesOnUnbrokenWhileEachWindowOpensAndCloses) {
     // Along the loop's own timeline: the server's own short gaps are not the
     // player's (tests/support/loop_match.h).
     const std::size_t run =
-        TimelineRun(recording, found->start, noise, found->phase, ServerResume(player.Underflows() > 0));
+        TimelineRun(recording, found->start, noise, found->phase, ServerResume(*recorder));
     EXPECT_EQ(found->start + run, recording.size())
         << item->text().toStdString() << ": the noise broke off "
         << DescribeBreak(recording, noise, found->start + run, (found->phase + run) % noise.size());

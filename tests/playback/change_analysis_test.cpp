@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/support/environment_override.h"
 #include "tests/support/loop_match.h"
 
 namespace {
@@ -88,8 +88,14 @@ struct Break {
   std::size_t silence;   // zeros after the loop
   std::size_t resumeAt;  // the loop's phase after them; none: silence to the end
   std::string told;      // what the message must say
-  bool serverGap;        // short enough, and the loop right after it
-  bool acrossMissedCycles;     // the run goes on over it across missed cycles
+  bool missedCycles;     // what a cycle PipeWire's graph misses leaves
+};
+
+// A server that reports a missed cycle at every sample.
+class MissesEverywhere : public ServerMisses {
+public:
+  std::optional<std::string> MissAt(std::size_t) const override { return "a made-up miss"; }
+  std::uint32_t Rate() const override { return 48000; }
 };
 
 class BreakDescription : public testing::TestWithParam<Break> {};
@@ -106,44 +112,25 @@ TEST_P(BreakDescription, TellsAServerGapFromALateResumeAndAStreamThatWent) {
   EXPECT_EQ(run, 2000u);
   EXPECT_NE(DescribeBreak(recording, loop, run, run % loop.size()).find(c.told), std::string::npos)
       << DescribeBreak(recording, loop, run, run % loop.size());
-  EXPECT_EQ(IsServerGap(recording, loop, run), c.serverGap);
-  EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::AcrossMissedCycles),
-            c.acrossMissedCycles ? recording.size() : run);
-  // In time is always the server's; nothing else is on a server that misses no cycles.
-  const bool inTime = c.resumeAt == 300;
-  EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::InTime), inTime ? recording.size() : run);
+  // Forgiven only on the server's word; without it (PulseAudio) never.
+  const MissesEverywhere server;
+  EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume{&server}), c.missedCycles ? recording.size() : run);
+  EXPECT_EQ(TimelineRun(recording, 0, loop, 0, Resume::InTime), run);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Breaks, BreakDescription,
     testing::Values(Break{"InTime", 300, 300,
-                          "300 samples of silence, then the loop again at sample 2300, 0 samples behind", true, true},
-                    Break{"Late", 300, 0, "the loop again at sample 2300, 300 samples behind", true, true},
-                    Break{"PartlyCaughtUp", 512, 256, "the loop again at sample 2512, 256 samples behind", true, true},
-                    Break{"Skipped", 256, 512, "the loop again at sample 2256, 744 samples behind", true, true},
+                          "300 samples of silence, then the loop again at sample 2300, 0 samples behind", true},
+                    Break{"Late", 300, 0, "the loop again at sample 2300, 300 samples behind", true},
+                    Break{"PartlyCaughtUp", 512, 256, "the loop again at sample 2512, 256 samples behind", true},
+                    Break{"Skipped", 256, 512, "the loop again at sample 2256, 744 samples behind", true},
                     Break{"RecordingLostACycle", 0, 256,
-                          "at sample 2000 of 3500: the loop again at sample 2000, 744 samples behind", false, true},
-                    Break{"JumpedByLessThanACycle", 0, 100, "the loop again at sample 2000, 900 samples behind", false,
-                          false},
-                    Break{"LongerThanACycleCanBe", 1500, 500, "1500 samples of silence", false, false},
-                    Break{"Gone", 1500, SIZE_MAX, "at sample 2000 of 3500: silence to the end", false, false},
-                    Break{"CutShort", 200, SIZE_MAX, "at sample 2000 of 2200: silence to the end", false, true}),
+                          "at sample 2000 of 3500: the loop again at sample 2000, 744 samples behind", true},
+                    Break{"JumpedByLessThanACycle", 0, 100, "the loop again at sample 2000, 900 samples behind", false},
+                    Break{"LongerThanACycleCanBe", 1500, 500, "1500 samples of silence", false},
+                    Break{"Gone", 1500, SIZE_MAX, "at sample 2000 of 3500: silence to the end", false},
+                    Break{"CutShort", 200, SIZE_MAX, "at sample 2000 of 2200: silence to the end", true}),
     [](const auto& p) { return p.param.name; });
-
-// A late resume clears the player only on a server said to miss cycles, and
-// only when the player's queue never ran dry.
-TEST(ServerResume, AllowsMissedCyclesOnlyOnAServerThatMissesThemAndWithoutAnUnderflow) {
-  struct Case {
-    const char* missesCycles;
-    bool playerRanDry;
-    Resume expected;
-  };
-  for (const Case& c : {Case{"", false, Resume::InTime}, Case{"0", false, Resume::InTime},
-                        Case{"1", false, Resume::AcrossMissedCycles}, Case{"1", true, Resume::InTime}}) {
-    const EnvironmentOverride setting("KVINTALA_SERVER_MISSES_CYCLES", c.missesCycles);
-    EXPECT_EQ(ServerResume(c.playerRanDry), c.expected)
-        << "\"" << c.missesCycles << "\"" << (c.playerRanDry ? ", ran dry" : "");
-  }
-}
 
 }  // namespace

@@ -57,14 +57,6 @@ protected:
   }
   void TearDown() override { unsetenv("PULSE_SINK"); }
 
-  // How far `channel` from its first sound on follows the loop's timeline.
-  std::size_t LoopRun(const std::vector<std::int16_t>& channel, std::size_t* phase = nullptr) const {
-    const auto found = LoopFinder(loop).Find(channel, 0);
-    if (!found) return 0;
-    if (phase) *phase = found->phase;
-    return found->start + TimelineRun(channel, found->start, loop, found->phase) == channel.size() ? found->start : 0;
-  }
-
   const std::vector<std::int16_t> loop = DistinctPattern(4800, 7);
   WaveImage image;
   std::unique_ptr<MonitorRecorder> recorder;
@@ -93,7 +85,7 @@ TEST_P(ChannelChoice, CarriesTheLoopOnTheChosenChannelsOnly) {
       const auto found = LoopFinder(loop).Find(*channel, 0);
       ASSERT_TRUE(found) << name << " does not carry the loop";
       EXPECT_EQ(found->start, 0u) << name;
-      const std::size_t run = TimelineRun(*channel, 0, loop, found->phase, ServerResume(player.Underflows() > 0));
+      const std::size_t run = TimelineRun(*channel, 0, loop, found->phase, ServerResume(*recorder, from));
       EXPECT_EQ(run, channel->size()) << name << ": the loop, whole; "
                                       << DescribeBreak(*channel, loop, run, (found->phase + run) % loop.size());
     } else {
@@ -118,13 +110,15 @@ TEST_F(ChannelTest, SwitchingWhilePlayingKeepsTheLoopsPlace) {
   const std::size_t from = recorder->Count();
   ASSERT_TRUE(recorder->RecordFor(200ms));
   player.SetChannels(OutputChannels::Right);
-  ASSERT_TRUE(recorder->RecordFor(500ms));
+  // The right channel's stream is new: longer than half a second of it, so
+  // that a fault that sets in later in a stream is heard.
+  ASSERT_TRUE(recorder->RecordFor(800ms));
   player.Stop();
   const Split heard = SplitChannels(recorder->Samples(), from);
 
   const auto left = LoopFinder(loop).Find(heard.left, 0);
   ASSERT_TRUE(left);
-  const Resume resume = ServerResume(player.Underflows() > 0);
+  const Resume resume = ServerResume(*recorder, from);
   const std::size_t leftEnd = left->start + TimelineRun(heard.left, 0, loop, left->phase, resume);
   const std::size_t leftSilent = FirstSound(heard.left, leftEnd + kRate / 200);
   EXPECT_EQ(leftSilent, heard.left.size()) << "the left channel is silent after its fade-out";

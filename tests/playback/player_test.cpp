@@ -31,19 +31,6 @@
 #include "tests/support/sink_inputs.h"
 #include "tests/support/wait_until.h"
 
-// Read by ThreadSanitizer when this test is built with it.  The player and
-// the recorder are two libpulse clients in one process, and libpulse recycles
-// its packets, tag structures and mutexes between them through lock-free
-// lists that ThreadSanitizer cannot see into: copies inside those leaf
-// functions of libpulse look like races.  The player's own code never runs
-// inside them, so its races are still reported.
-extern "C" const char* __tsan_default_suppressions() {
-  return "race:pa_packet_new_data\n"
-         "race:pa_srbchannel_read\n"
-         "race:pa_tagstruct_puts\n"
-         "race:pa_mutex_lock\n";
-}
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -74,8 +61,8 @@ void RewriteSamples(WaveImage& image, const std::vector<std::int16_t>& loop) {
 }
 
 // The loop as heard from its first sample at or after `from` on, with its
-// length along its own timeline (the server's own short gaps, after which the
-// loop goes on in time, do not end it).  The player keeps enough queued to
+// length along its own timeline (only a cycle the server itself reports
+// missed does not end it, tests/support/loop_match.h).  The player keeps enough queued to
 // outlast the machine's stalls, so a loop that breaks off into silence is a
 // failure, as is a loop that is not heard at all.
 std::optional<LoopFound> HeardLoop(const LoopFinder& finder, const std::vector<std::int16_t>& recording,
@@ -91,19 +78,6 @@ std::optional<LoopFound> HeardLoop(const LoopFinder& finder, const std::vector<s
     ADD_FAILURE() << "the loop broke off into silence "
                   << DescribeBreak(recording, finder.Loop(), end, (found->phase + found->length) % kLoopSamples);
   return found;
-}
-
-// Whether the loop heard from `from` on breaks off in a gap of the server's
-// own (tests/support/loop_match.h); says so, for the log.
-bool ServerBrokeTheLoop(const LoopFinder& finder, const std::vector<std::int16_t>& recording, std::size_t from) {
-  const auto found = finder.Find(recording, from);
-  if (!found) return false;
-  const std::size_t end = found->start + TimelineRun(recording, found->start, finder.Loop(), found->phase);
-  if (!IsServerGap(recording, finder.Loop(), end)) return false;
-  std::fprintf(
-      stderr, "the server left a gap (%s), once more\n",
-      DescribeBreak(recording, finder.Loop(), end, (found->phase + end - found->start) % kLoopSamples).c_str());
-  return true;
 }
 
 // The loop heard from `from` on is the new one, from its first sample to the
@@ -167,7 +141,7 @@ TEST_F(PlayerTest, LoopsTheDataFromItsFirstSampleWithoutGaps) {
   Record(600ms);
 
   if (const auto found =
-          ExpectNewLoopToTheEnd(findA_, recorder_->Samples(), from, ServerResume(player.Underflows() > 0))) {
+          ExpectNewLoopToTheEnd(findA_, recorder_->Samples(), from, ServerResume(*recorder_))) {
     EXPECT_GT(found->length, 4 * kLoopSamples);
   }
 }
@@ -185,14 +159,14 @@ TEST_F(PlayerTest, RewrittenSamplesAreHeardWithoutARestart) {
 
   EXPECT_TRUE(player.IsStreaming());
   const auto recording = recorder_->Samples();
-  const auto before = HeardLoop(findA_, recording, from, ServerResume(player.Underflows() > 0));
+  const auto before = HeardLoop(findA_, recording, from, ServerResume(*recorder_));
   ASSERT_TRUE(before);
   const std::size_t switchAt = before->start + before->length;
   EXPECT_LT(switchAt, recording.size()) << "the rewrite was not heard";
   // After a crossfade of at most 5 ms the new samples go on from the loop
   // index the old ones had reached.
   const auto heard =
-      FindChange(recording, from, loopA_, loopB_, false, kRate / 100, ServerResume(player.Underflows() > 0));
+      FindChange(recording, from, loopA_, loopB_, false, kRate / 100, ServerResume(*recorder_));
   ASSERT_TRUE(heard) << "the new samples were not heard";
   EXPECT_LE(heard->newStart - heard->oldEnd, RampLength(kRate));
   const std::size_t phase = (before->phase + before->length + heard->newStart - heard->oldEnd) % kLoopSamples;
@@ -211,7 +185,7 @@ TEST_F(PlayerTest, ANewStartReplacesTheLoopFromItsFirstSample) {
   const std::size_t replacedAt = recorder_->Count();
   player.PlayLoop(other);
   Record(500ms);
-  ExpectNewLoopToTheEnd(findB_, recorder_->Samples(), replacedAt, ServerResume(player.Underflows() > 0));
+  ExpectNewLoopToTheEnd(findB_, recorder_->Samples(), replacedAt, ServerResume(*recorder_));
 }
 
 // A slow tone at full scale: started anywhere but at its first sample, its
@@ -365,16 +339,30 @@ TEST_F(PlayerTest, AnInvalidHeaderStopsTheLoopAndPlaysNothing) {
 
 // Checks that every sound from `from` on is loop a, loop b or a crossfade of
 // the two at the same loop index: between a[k] and b[k], at the index that
-// runs on through that stretch of sound (an underrun breaks the sound and may
-// move the index).  A sample torn between two rewrites, or a crossfade at the
-// wrong place, falls outside.  Returns how many samples it checked.
+// runs on through that stretch of sound.  A sample torn between two rewrites,
+// or a crossfade at the wrong place, falls outside; a silence before the
+// sound's end is a break, unless the server reports a missed cycle there (the
+// index is then found afresh).  Returns how many samples it checked.
 std::size_t ExpectOnlyMixesOfTheTwo(const LoopFinder& findA, const LoopFinder& findB,
                                     const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b,
-                                    const std::vector<std::int16_t>& recording, std::size_t from) {
+                                    const std::vector<std::int16_t>& recording, std::size_t from, Resume resume) {
   std::size_t checked = 0;
   std::size_t foreign = 0;
+  int forgiven = 0;
   for (std::size_t begin = FirstSound(recording, from); begin < recording.size();) {
     const std::size_t end = FirstSilence(recording, begin);
+    // A crossfade of opposite samples may pass through one zero.
+    const std::size_t next = FirstSound(recording, end);
+    if (next < recording.size() && next - end > 1) {
+      // One in this second at most, as in TimelineRun.
+      const auto evidence = resume.misses && forgiven == 0 ? resume.misses->MissAt(resume.offset + end) : std::nullopt;
+      forgiven += evidence ? 1 : 0;
+      if (evidence)
+        std::fprintf(stderr, "forgiven: a missed cycle at recording sample %zu (%zu samples of silence); the server's word: %s\n",
+                     end, next - end, evidence->c_str());
+      else
+        ADD_FAILURE() << next - end << " samples of silence at sample " << end << " of " << recording.size();
+    }
     auto found = findA.Find(recording, begin);
     const auto inB = findB.Find(recording, begin);
     if (!found || (inB && inB->start < found->start)) found = inB;
@@ -420,7 +408,8 @@ TEST_F(PlayerTest, RewritingOverAndOverWhilePlaying) {
   player.Stop();
 
   const auto recording = recorder_->Samples();
-  EXPECT_GT(ExpectOnlyMixesOfTheTwo(findA_, findB_, loopA_, loopB_, recording, from), kRate / 4);
+  EXPECT_GT(ExpectOnlyMixesOfTheTwo(findA_, findB_, loopA_, loopB_, recording, from, ServerResume(*recorder_)),
+            kRate / 4);
 }
 
 TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
@@ -442,34 +431,20 @@ TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
   // Still wanted, so it plays again without being asked.
   StartRecording();
   EXPECT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
-  // A server just started settles its graph for a while, and PipeWire's may
-  // miss a cycle then.  Such a gap, while the player's queue never ran dry,
-  // spoils a recording but says nothing of the player: the recording is made
-  // once more, twice at most.
-  for (int attempt = 0;; ++attempt) {
-    const int underflows = player.Underflows();
+  {
     const std::size_t from = recorder_->Count();
     Record(400ms);
     const auto recording = recorder_->Samples();
-    if (attempt < 2 && player.Underflows() == underflows && ServerBrokeTheLoop(findA_, recording, from)) continue;
-    if (const auto found = HeardLoop(findA_, recording, from, ServerResume(player.Underflows() != underflows))) {
+    if (const auto found = HeardLoop(findA_, recording, from, ServerResume(*recorder_))) {
       EXPECT_EQ(found->start + found->length, recording.size());
     }
-    break;
   }
 
-  // The same for a new loop, which is the other image again at a second try.
-  for (int attempt = 0;; ++attempt) {
-    const int underflows = player.Underflows();
-    const LoopFinder& find = attempt % 2 == 0 ? findB_ : findA_;
-    const std::size_t from = recorder_->Count();
-    player.PlayLoop(attempt % 2 == 0 ? other : image_);
-    Record(500ms);
-    const auto recording = recorder_->Samples();
-    if (attempt < 2 && player.Underflows() == underflows && ServerBrokeTheLoop(find, recording, from)) continue;
-    ExpectNewLoopToTheEnd(find, recording, from, ServerResume(player.Underflows() != underflows));
-    break;
-  }
+  // The same for a new loop.
+  const std::size_t from = recorder_->Count();
+  player.PlayLoop(other);
+  Record(500ms);
+  ExpectNewLoopToTheEnd(findB_, recorder_->Samples(), from, ServerResume(*recorder_));
 }
 
 // The player's thread held three times, as a busy machine might hold it, each
@@ -488,7 +463,6 @@ TEST_F(PlayerTest, StallsOfThePlayersThreadAreNotHeardOnceLearned) {
   Record(300ms);
   stallNext = true;
   Record(800ms);
-  const int learned = player.Underflows();
   const std::size_t from = recorder_->Count();
   for (int i = 0; i < 2; ++i) {
     stallNext = true;
@@ -499,10 +473,10 @@ TEST_F(PlayerTest, StallsOfThePlayersThreadAreNotHeardOnceLearned) {
   const auto recording = recorder_->Samples();
   const auto found = findA_.Find(recording, from);
   ASSERT_TRUE(found);
-  // Along the loop's own timeline: the server's own short gaps are not the
-  // player's; a late resume after another underflow is.
+  // Along the loop's own timeline: only a cycle the server reports missed
+  // is not the player's.
   const std::size_t run =
-      TimelineRun(recording, found->start, loopA_, found->phase, ServerResume(player.Underflows() != learned));
+      TimelineRun(recording, found->start, loopA_, found->phase, ServerResume(*recorder_));
   EXPECT_EQ(found->start + run, recording.size())
       << "the loop broke off "
       << DescribeBreak(recording, loopA_, found->start + run, (found->phase + run) % kLoopSamples) << "; stalls of "
@@ -529,7 +503,6 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
                         "pactl load-module module-null-sink sink_name=kvintala_null rate=48000 "
                         "format=s16le channels=1 >/dev/null && pactl set-default-sink kvintala_null"),
             0);
-  StartRecording();
   ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }, 2s)) << "no stream 2 s after the device came back";
   // A stream the server kept on a stand-in is moved to the new sink: the
   // move may cut what the stand-in held, so the loop is heard from after it.
@@ -541,15 +514,17 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
       2s))
       << "the stream is not on the sink that came back";
   EXPECT_LT(std::chrono::steady_clock::now() - back, 2500ms);
+  // Recorded from here: starting the recorder (and the graph's profile on
+  // PipeWire) takes its own while, which is not the player's.
+  StartRecording();
   Record(100ms);
-  const int underflows = player.Underflows();
   const std::size_t from = recorder_->Count();
   Record(500ms);
   const auto recording = recorder_->Samples();
   const auto found = findA_.Find(recording, from);
   ASSERT_TRUE(found) << "the loop is not heard again";
   const std::size_t run =
-      TimelineRun(recording, found->start, loopA_, found->phase, ServerResume(player.Underflows() != underflows));
+      TimelineRun(recording, found->start, loopA_, found->phase, ServerResume(*recorder_));
   EXPECT_EQ(found->start + run, recording.size())
       << DescribeBreak(recording, loopA_, found->start + run, (found->phase + run) % kLoopSamples);
 }

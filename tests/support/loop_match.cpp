@@ -2,8 +2,10 @@
 #include "tests/support/loop_match.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -56,14 +58,14 @@ namespace {
 
 // How many samples from recording[at] on follow the loop, which would play
 // `onTime` there had nothing been missed, after `silence` zeros; and how far
-// ahead (positive) or behind the loop's own count moved.  In time always;
-// across missed cycles, any of MissedCycleMoves.
+// ahead (positive) or behind the loop's own count moved: in time, or any of
+// MissedCycleMoves.
 struct Resumed {
   std::size_t on = 0;
   std::ptrdiff_t shift = 0;
 };
 Resumed ResumeAt(std::span<const std::int16_t> recording, std::size_t at, std::span<const std::int16_t> loop,
-                 std::size_t onTime, std::size_t silence, Resume resume) {
+                 std::size_t onTime, std::size_t silence) {
   const auto size = static_cast<std::ptrdiff_t>(loop.size());
   const auto run = [&](std::ptrdiff_t shift) {
     const auto phase = ((static_cast<std::ptrdiff_t>(onTime) + shift) % size + size) % size;
@@ -72,10 +74,18 @@ Resumed ResumeAt(std::span<const std::int16_t> recording, std::size_t at, std::s
   };
   if (silence > 0)
     if (const std::size_t on = run(0)) return {on, 0};
-  if (resume != Resume::AcrossMissedCycles) return {};
   for (const std::ptrdiff_t shift : MissedCycleMoves(silence))
     if (const std::size_t on = run(shift)) return {on, shift};
   return {};
+}
+
+// Each forgiven miss once on stderr, however often a test matches the same
+// recording.
+void TellForgiven(const std::string& line) {
+  static std::mutex mutex;
+  static std::set<std::string> told;
+  std::lock_guard guard(mutex);
+  if (told.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 }  // namespace
@@ -83,6 +93,10 @@ Resumed ResumeAt(std::span<const std::int16_t> recording, std::size_t at, std::s
 std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t from,
                         std::span<const std::int16_t> loop, std::size_t phase, Resume resume) {
   std::size_t n = MatchingRun(recording, from, loop, phase);
+  if (!resume.misses) return n;
+  const std::size_t perMiss = kSecondsPerForgivenMiss * resume.misses->Rate();
+  const std::size_t forgivable = std::max<std::size_t>(1, (recording.size() + perMiss - 1) / perMiss);
+  std::size_t forgiven = 0;
   // `n` counts the recording's samples, `played` the loop's: the two part
   // where the server missed cycles.
   std::size_t played = n;
@@ -91,24 +105,33 @@ std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t fro
     while (from + n + silence < recording.size() && silence <= kLongestServerGap &&
            recording[from + n + silence] == 0)
       ++silence;
-    if (silence > kLongestServerGap) return n;
+    if (silence > kLongestServerGap || forgiven == forgivable) return n;
+    const auto evidence = resume.misses->MissAt(resume.offset + from + n);
+    if (!evidence) return n;
     const std::size_t at = from + n + silence;
-    // A short silence the recording ends in may be such a miss, cut short:
-    // it counts across missed cycles.
-    if (at == recording.size()) return resume == Resume::AcrossMissedCycles ? n + silence : n;
-    const Resumed resumed =
-        ResumeAt(recording, at, loop, (phase + played + silence) % loop.size(), silence, resume);
-    if (resumed.on == 0) return n;
+    std::string how;
+    Resumed resumed;
+    if (at == recording.size()) {
+      // A silence the recording ends in may be such a miss, cut short.
+      resumed.on = 0;
+      how = std::to_string(silence) + " samples of silence to the end";
+    } else {
+      if (silence > 0 && silence < kCycleStep) return n;
+      resumed = ResumeAt(recording, at, loop, (phase + played + silence) % loop.size(), silence);
+      if (resumed.on == 0) return n;
+      how = (silence > 0 ? std::to_string(silence) + " samples of silence, then" : std::string("no silence,")) +
+            " the loop " +
+            (resumed.shift == 0  ? std::string("in time")
+             : resumed.shift < 0 ? std::to_string(-resumed.shift) + " samples late"
+                                 : std::to_string(resumed.shift) + " samples ahead");
+    }
+    ++forgiven;
+    TellForgiven("forgiven: a missed cycle at recording sample " + std::to_string(resume.offset + from + n) + " (" + how +
+                 "); the server's word: " + *evidence);
     played = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(played + silence) + resumed.shift) + resumed.on;
     n += silence + resumed.on;
   }
   return n;
-}
-
-Resume ServerResume(bool playerRanDry) {
-  const char* missesCycles = std::getenv("KVINTALA_SERVER_MISSES_CYCLES");
-  const bool late = !playerRanDry && missesCycles && std::string(missesCycles) == "1";
-  return late ? Resume::AcrossMissedCycles : Resume::InTime;
 }
 
 LoopFinder::LoopFinder(std::span<const std::int16_t> loop) : loop_(loop) {
@@ -146,12 +169,4 @@ std::string DescribeBreak(std::span<const std::int16_t> recording, std::span<con
   const std::size_t behind = (onTime + loop.size() - again->phase) % loop.size();
   return text + "the loop again at sample " + std::to_string(again->start) + ", " + std::to_string(behind) +
          " samples behind its timeline (of a " + std::to_string(loop.size()) + "-sample loop)";
-}
-
-bool IsServerGap(std::span<const std::int16_t> recording, std::span<const std::int16_t> loop, std::size_t end) {
-  if (end >= recording.size() || recording[end] != 0) return false;
-  const std::size_t sound = FirstSound(recording, end);
-  if (sound == recording.size() || sound - end > kLongestServerGap) return false;
-  const auto again = LoopFinder(loop).Find(recording, sound);
-  return again && again->start == sound;
 }

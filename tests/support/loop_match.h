@@ -25,20 +25,42 @@ std::size_t FirstSound(std::span<const std::int16_t> recording, std::size_t from
 std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t from,
                         std::span<const std::int16_t> loop, std::size_t phase);
 
-// The longest stretch of silence the server itself leaves in a stream whose
-// samples were all there in time: PipeWire's graph now and then misses a cycle
-// (256 samples seen at 48000 Hz).
-constexpr std::size_t kLongestServerGap = 1024;
+// The longest stretch of silence a cycle PipeWire's graph misses leaves in a
+// stream whose samples were all there in time (256 samples seen at 48000 Hz).
+constexpr std::size_t kLongestServerGap = 2048;
 
-// Where the loop may go on after such a silence.  PulseAudio goes on at the
-// sample the stream would have reached.  PipeWire's graph misses cycles now
-// and then (idle, or often without realtime priority, as in a container): of
-// the stream, which then goes on later, up to where it stopped; or of the
-// monitor, whose recording then lacks whole cycles (128 samples or a
-// multiple) and finds the loop ahead, with or without a silence first.  A
-// player whose queue ran dry resumes late too, but the server reports that as
-// an underflow: only without one are such breaks the server's.
-enum class Resume { InTime, AcrossMissedCycles };
+// The sound server's own word that its graph missed a cycle where a recording
+// breaks (PipeWire's error counters, tests/support/server_misses.h).  A
+// PulseAudio null sink runs on the server's own timer and misses none: there
+// a recording holds every sample of the loop in order, or the player failed.
+class ServerMisses {
+public:
+  virtual ~ServerMisses() = default;
+  // The server's report of a missed cycle at recording sample `at` (within
+  // what its timing allows), as a line for the log; nothing when it reports
+  // none there.
+  virtual std::optional<std::string> MissAt(std::size_t at) const = 0;
+  // The recording's rate: at most one miss per kSecondsPerForgivenMiss of
+  // recording is forgiven, whatever the server says.
+  virtual std::uint32_t Rate() const = 0;
+};
+constexpr std::size_t kSecondsPerForgivenMiss = 5;
+
+// What a recording may hold besides the loop.  InTime: nothing, the loop
+// plays sample for sample.  With a server's word: a missed cycle where the
+// server reports one, after which PipeWire plays the stream late, up to where
+// it stopped, or the monitor lacks whole cycles (128 samples or a multiple)
+// and finds the loop ahead, with or without a silence first.  A silence the
+// loop comes back after is a cycle at least (128 samples).
+struct Resume {
+  const ServerMisses* misses = nullptr;
+  // Where the matched samples begin in what the server's word counts (a
+  // recording's part, or one channel of it from a frame on).
+  std::size_t offset = 0;
+  static const Resume InTime;
+  bool operator==(const Resume&) const = default;
+};
+inline constexpr Resume Resume::InTime{};
 
 // The moves of the loop's timeline that missed cycles may leave after a
 // silence of `silence` samples, nearest first: late by 1 up to the silence,
@@ -48,15 +70,11 @@ std::vector<std::ptrdiff_t> MissedCycleMoves(std::size_t silence);
 // of the recording): a single equal sample may be chance.
 constexpr std::size_t kMovedMatch = 32;
 
-// The resumes that clear the player: across missed cycles only on a server
-// that misses them (KVINTALA_SERVER_MISSES_CYCLES=1, which tools/test.sh sets
-// for PipeWire) and only if the player's queue never ran dry.
-Resume ServerResume(bool playerRanDry);
-
 // How many samples from recording[from] on follow the loop from `phase` on its
-// own timeline, counting silences of at most kLongestServerGap samples after
-// which the loop goes on as `resume` allows (where delays are allowed, also
-// such a silence that the recording ends in).
+// own timeline.  Only where `resume` holds the server's word, and at most once
+// per kSecondsPerForgivenMiss of recording, does a missed cycle not end it
+// (the resumes above; also such a silence that the recording ends in); each
+// one forgiven is told on stderr with the server's evidence.
 std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t from,
                         std::span<const std::int16_t> loop, std::size_t phase, Resume resume = Resume::InTime);
 
@@ -84,11 +102,3 @@ private:
 // that went stays silent.  For failure messages.
 std::string DescribeBreak(std::span<const std::int16_t> recording, std::span<const std::int16_t> loop,
                           std::size_t end, std::size_t phaseAtEnd);
-
-// Whether the break at `end` looks like the server's own: a silence of at most
-// kLongestServerGap samples, straight after which the loop sounds again at
-// whatever place.  PipeWire's graph misses cycles so, and may then play the
-// stream a cycle late or skip a cycle of it.
-// Only together with the player's word that its queue never ran dry (no
-// underflow) does it clear the player: it then justifies recording anew.
-bool IsServerGap(std::span<const std::int16_t> recording, std::span<const std::int16_t> loop, std::size_t end);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/monitor_recorder.h"
 
+#include "tests/support/graph_profile.h"
+
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -30,6 +33,24 @@ bool SetTestSinkVolume(pa_volume_t volume) {
                               std::to_string(volume) + " >/dev/null 2>&1";
   return !TestSinkName().empty() && std::system(command.c_str()) == 0;
 }
+
+// A break in the recording at `at` is the server's where its profile shows a
+// missed cycle: within the recorder's block (the estimate of when a sample
+// played is late by up to one), a graph cycle and the profile's own timing.
+class MonitorRecorder::ProfiledMisses : public ServerMisses {
+public:
+  ProfiledMisses(const MonitorRecorder& recorder, const GraphProfile& profile)
+      : recorder_(recorder), profile_(profile) {}
+  std::optional<std::string> MissAt(std::size_t at) const override {
+    return profile_.MissNear(recorder_.PlayedAt(at) - kBlock / 2, kBlock / 2 + kMargin);
+  }
+  std::uint32_t Rate() const override { return recorder_.Rate(); }
+
+private:
+  static constexpr std::chrono::milliseconds kMargin{15};
+  const MonitorRecorder& recorder_;
+  const GraphProfile& profile_;
+};
 
 MonitorRecorder::MonitorRecorder(std::uint32_t rate, std::string sink, std::uint8_t channels)
     : rate_(rate), channels_(channels), sink_(sink.empty() ? TestSinkName() : std::move(sink)) {}
@@ -70,11 +91,25 @@ bool MonitorRecorder::Start() {
     error_ = "no samples from " + source;
     return false;
   }
+  if (GraphProfile::OnPipeWire()) {
+    profile_ = std::make_unique<GraphProfile>();
+    // Without the server's word nothing is forgiven: the checks stay strict.
+    if (profile_->Running())
+      misses_ = std::make_unique<ProfiledMisses>(*this, *profile_);
+    else
+      std::fprintf(stderr, "no profile of PipeWire's graph (%s): no missed cycle is forgiven\n",
+                   profile_->Error().c_str());
+  }
   return true;
 }
 
+const ServerMisses* MonitorRecorder::Misses() const { return misses_.get(); }
+
+Resume ServerResume(const MonitorRecorder& recorder, std::size_t offset) { return Resume{recorder.Misses(), offset}; }
+
 void MonitorRecorder::Stop() {
   stopping_ = true;
+
   if (thread_.joinable()) thread_.join();
   if (connection_) pa_simple_free(connection_);
   connection_ = nullptr;

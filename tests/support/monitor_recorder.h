@@ -11,12 +11,16 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/loop_match.h"
+
 struct pa_simple;
+class GraphProfile;
 
 // The sink the test server plays into (KVINTALA_TEST_SINK), "" when unset.
 std::string TestSinkName();
@@ -56,8 +60,14 @@ public:
   // the samples after it in that block took to play: an estimate of when the
   // sink played that sample, late by at most the record latency.
   Clock::time_point PlayedAt(std::size_t index) const;
+  // The server's word on the cycles its graph missed while this recorded:
+  // on PipeWire its profile (tests/support/graph_profile.h), nothing on
+  // PulseAudio, whose null sink misses none.
+  const ServerMisses* Misses() const;
 
 private:
+  class ProfiledMisses;
+
   void Run();
 
   struct Block {
@@ -76,4 +86,11 @@ private:
   mutable std::mutex mutex_;
   std::vector<std::int16_t> samples_;
   std::vector<Block> blocks_;
+  std::unique_ptr<GraphProfile> profile_;
+  std::unique_ptr<ProfiledMisses> misses_;
 };
+
+// What a recording of `recorder` may hold besides the loop: nothing on
+// PulseAudio; on PipeWire a cycle the graph's own profile shows missed.  The
+// matched samples begin at the recorder's frame `offset`.
+Resume ServerResume(const MonitorRecorder& recorder, std::size_t offset = 0);

@@ -86,20 +86,10 @@ const std::vector<ChangeKind>& Kinds() {
   return kinds;
 }
 
-// Whether the recording from `from` on holds a stretch of zeros that neither
-// loop has, as long as one to four cycles of the server's graph: PipeWire's
-// graph on an idle machine now and then misses a cycle and catches up later.
-bool HoldsAServerGap(std::span<const std::int16_t> recording, std::size_t from,
-                     const std::vector<std::int16_t>& oldLoop, const std::vector<std::int16_t>& newLoop) {
-  const std::size_t own = std::max(LongestLoopZeroRun(oldLoop), LongestLoopZeroRun(newLoop));
-  const std::size_t run = LongestZeroRun(recording.subspan(std::min(from, recording.size())));
-  return run > own + 16 && run >= 200 && run <= kLongestServerGap;
-}
-
 class RecordedChange : public RecordedWindowTest, public testing::WithParamInterface<std::size_t> {
 protected:
   // What went wrong in one recorded change; empty if nothing did.
-  std::string HearOnce(const ChangeKind& kind, bool& serverGap) {
+  std::string HearOnce(const ChangeKind& kind) {
     kind.before(*form);
     QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
     Play(400ms);
@@ -113,13 +103,8 @@ protected:
     Play(500ms);
 
     const auto recording = recorder->Samples();
-    if (const char* dump = std::getenv("DUMP")) {
-      FILE* f = std::fopen((std::string(dump) + kind.name).c_str(), "wb");
-      std::fwrite(recording.data() + from, 2, recording.size() - from, f);
-      std::fclose(f);
-    }
-    serverGap = HoldsAServerGap(recording, from, oldLoop, newLoop);
-    const auto heard = FindChange(recording, from, oldLoop, newLoop, !kind.inPlace, kRate / 100);
+    const auto heard =
+        FindChange(recording, from, oldLoop, newLoop, !kind.inPlace, kRate / 100, ServerResume(*recorder));
     if (!heard) return "the old loop and then the new one are not both in the recording";
     std::string faults;
     const int ownStep = std::max(LargestLoopStep(oldLoop), LargestLoopStep(newLoop));
@@ -144,22 +129,7 @@ protected:
 
 TEST_P(RecordedChange, RampsOnTheSameStreamIntoTheNewLoop) {
   const ChangeKind& kind = Kinds()[GetParam()];
-  std::string faults;
-  // A gap of the server's own (the player's queue never ran dry: the server
-  // reported no underflow) spoils a recording but says nothing of the
-  // player; such a recording is made once more, with a new window.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt > 0) {
-      TearDown();
-      SetUp();
-    }
-    const int underflows = player.Underflows();
-    bool serverGap = false;
-    faults = HearOnce(kind, serverGap);
-    if (faults.empty() || !serverGap || player.Underflows() != underflows) break;
-    std::fprintf(stderr, "the server left a gap (%s), once more\n", faults.c_str());
-  }
-  EXPECT_EQ(faults, "");
+  EXPECT_EQ(HearOnce(kind), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecordedChange, testing::Range<std::size_t>(0, Kinds().size()),
@@ -201,11 +171,6 @@ TEST_F(RecordedWindowTest, SpeakerOffFadesOutAndOnStartsFromTheFirstSample) {
   Play(300ms);
   EXPECT_EQ(KvintalaStreams(), 0) << "the stream ends after its fade";
   auto recording = recorder->Samples();
-  if (const char* dump = std::getenv("DUMP")) {
-    FILE* f = std::fopen(dump, "wb");
-    std::fwrite(recording.data() + from, 2, recording.size() - from, f);
-    std::fclose(f);
-  }
   // The sine itself passes through zero: silence is a millisecond of zeros.
   std::size_t silentFrom = from;
   while (silentFrom < recording.size() &&
@@ -221,20 +186,16 @@ TEST_F(RecordedWindowTest, SpeakerOffFadesOutAndOnStartsFromTheFirstSample) {
   const std::vector<std::int16_t> square = Loop(synth::SquareSignal{100, 100});
   const std::size_t onAt = recorder->Count();
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
-  Play(400ms);
+  // Longer than half a second: a fault that sets in later in a stream is heard.
+  Play(700ms);
   recording = recorder->Samples();
   const std::size_t start = FirstSound(recording, onAt);
   ASSERT_LT(start, recording.size());
-  // A cycle PipeWire's graph misses leaves zeros after which the loop goes on
-  // in time, late or ahead: that is the server's while the player's queue
-  // never ran dry, as for every other recorded check of the loop.
-  const Resume resume = ServerResume(player.Underflows() > 0);
-  std::size_t longest = 0, unbroken = 0;
-  for (std::size_t phase = 0; phase < square.size(); ++phase) {
-    longest = std::max(longest, TimelineRun(recording, start, square, phase, resume));
-    unbroken = std::max(unbroken, MatchingRun(recording, start, square, phase));
-  }
-  if (unbroken < longest) std::fprintf(stderr, "the server left a gap %zu samples in\n", unbroken);
+  // Only a cycle the server reports missed does not end it.
+  std::size_t longest = 0;
+  for (std::size_t phase = 0; phase < square.size(); ++phase)
+    if (MatchingRun(recording, start, square, phase) > 0)
+      longest = std::max(longest, TimelineRun(recording, start, square, phase, ServerResume(*recorder)));
   EXPECT_EQ(longest, recording.size() - start) << "the loop's own samples from the first one heard";
 }
 

@@ -268,7 +268,7 @@ TEST_F(OutputWindowAndLoop, OpeningAndClosingTheWindowLeavesTheLoopUnbroken) {
   const auto found = LoopFinder(noise).Find(recording, from);
   ASSERT_TRUE(found) << "white noise not heard";
   const std::size_t run =
-      TimelineRun(recording, found->start, noise, found->phase, ServerResume(player.Underflows() > 0));
+      TimelineRun(recording, found->start, noise, found->phase, ServerResume(*recorder));
   EXPECT_EQ(found->start + run, recording.size())
       << "the loop broke off "
       << DescribeBreak(recording, noise, found->start + run, (found->phase + run) % noise.size())

@@ -105,9 +105,10 @@ TEST_F(WindowPlaybackTest, TheSpeakerLoopsExactlyTheImagesSamples) {
   const auto sine = Sine(1000);
   const std::size_t from = recorder->Count();
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
-  Play(700ms);
-  EXPECT_GT(LongestRun(recorder->Samples(), from, sine, ServerResume(player.Underflows() > 0)), kRate / 2)
-      << "half a second of the 1000 Hz loop, sample for sample";
+  Play(900ms);
+  // Longer than half a second: a fault that recurs as often is heard.
+  EXPECT_GT(LongestRun(recorder->Samples(), from, sine, ServerResume(*recorder)), kRate * 6 / 10)
+      << "0.6 s of the 1000 Hz loop, sample for sample";
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
   Play(200ms);
   const std::size_t afterStop = recorder->Count();
@@ -133,7 +134,7 @@ TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
   EXPECT_LT((found->phase + RampLength(kRate)) % noise.size(), kRate / 10 + RampLength(kRate))
       << "restarted from the start of the noise loop";
   const std::size_t run =
-      TimelineRun(recording, found->start, noise, found->phase, ServerResume(player.Underflows() > 0));
+      TimelineRun(recording, found->start, noise, found->phase, ServerResume(*recorder));
   EXPECT_EQ(found->start + run, recording.size())
       << "the noise loop plays on unbroken to the end of the recording; it broke off "
       << DescribeBreak(recording, noise, found->start + run, (found->phase + run) % noise.size());
@@ -148,7 +149,7 @@ TEST_F(WindowPlaybackTest, ASliderMoveWhileLoopingIsHeardInTheSameStream) {
   QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
   const auto after = Sine(form->Label1->text().toInt());
   Play(400ms);
-  EXPECT_GT(ContinuedRun(recorder->Samples(), from, before, after, ServerResume(player.Underflows() > 0)), kRate / 5)
+  EXPECT_GT(ContinuedRun(recorder->Samples(), from, before, after, ServerResume(*recorder)), kRate / 5)
       << "the new tone does not follow the old one in the same stream";
   EXPECT_TRUE(form->isLooping());
   EXPECT_TRUE(player.IsStreaming());
@@ -182,7 +183,8 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
   QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
   const std::size_t from = recorder->Count();
-  Play(500ms);
+  // Longer than half a second: a fault that sets in later in a stream is heard.
+  Play(800ms);
   const auto recording = recorder->Samples();
   // The stream the first click stopped may still be heard for a few
   // milliseconds (PipeWire plays out the period its graph already holds);
@@ -191,7 +193,7 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
   std::optional<LoopFound> last;
   for (auto found = findNoise.Find(recording, from); found;
        found = findNoise.Find(recording, found->start + found->length)) {
-    found->length = TimelineRun(recording, found->start, noise, found->phase, ServerResume(player.Underflows() > 0));
+    found->length = TimelineRun(recording, found->start, noise, found->phase, ServerResume(*recorder));
     last = found;
   }
   ASSERT_TRUE(last) << "no noise after " << from;

@@ -77,34 +77,21 @@ TEST_P(RatePlayback, TheSinkOfTheSameRateHearsTheImageUnchanged) {
   MonitorRecorder recorder(static_cast<std::uint32_t>(r.rate), r.sink);
   ASSERT_TRUE(recorder.Start()) << recorder.Error();
 
-  // A gap of the server's own (tests/support/loop_match.h) while the player's
-  // queue never ran dry spoils a recording but says nothing of the player:
-  // the loop is played once more, twice at most.
-  for (int attempt = 0;; ++attempt) {
-    if (attempt > 0) recorder.RecordFor(300ms);  // the last stream's end plays out first
-    const int underflows = player.Underflows();
-    const std::size_t from = recorder.Count();
-    ClickSpeaker();
-    ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
-    recorder.RecordFor(800ms);
-    ClickSpeaker();
-    const auto samples = recorder.Samples();
-    const auto found = finder.Find(samples, from);
-    ASSERT_TRUE(found) << "no noise at " << r.rate << " Hz";
-    // The server's own short gaps after which the loop goes on in time aside.
-    const std::size_t length = TimelineRun(samples, found->start, loop, found->phase);
-    const std::size_t end = found->start + length;
-    const std::string heard = DescribeBreak(samples, loop, end, (found->phase + length) % loop.size());
-    if (length < std::size_t(r.rate) / 2 && attempt < 2 && player.Underflows() == underflows &&
-        IsServerGap(samples, loop, end)) {
-      std::fprintf(stderr, "the server left a gap (%s), once more\n", heard.c_str());
-      continue;
-    }
-    EXPECT_GE(length, std::size_t(r.rate) / 2)
-        << "half a second of the loop, sample for sample, at " << r.rate << " Hz; it broke off after " << length
-        << ", " << heard;
-    break;
-  }
+  const std::size_t from = recorder.Count();
+  ClickSpeaker();
+  ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
+  recorder.RecordFor(800ms);
+  ClickSpeaker();
+  const auto samples = recorder.Samples();
+  const auto found = finder.Find(samples, from);
+  ASSERT_TRUE(found) << "no noise at " << r.rate << " Hz";
+  // Only a cycle the server reports missed does not end it.
+  const std::size_t length = TimelineRun(samples, found->start, loop, found->phase, ServerResume(recorder));
+  const std::size_t end = found->start + length;
+  // From its first sample heard (within 0.2 s) to the stop.
+  EXPECT_GE(length, std::size_t(r.rate) * 6 / 10)
+      << "0.6 s of the loop, sample for sample, at " << r.rate << " Hz; it broke off after " << length
+      << ", " << DescribeBreak(samples, loop, end, (found->phase + length) % loop.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRate, RatePlayback,

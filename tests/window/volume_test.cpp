@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -40,9 +41,9 @@ std::vector<std::int16_t> Sine(std::int32_t frequency, std::int32_t rate) {
 
 // True when `count` samples from `from` on equal the loop scaled by the
 // server's software volume, at some phase, within its rounding (±1, or
-// `tolerance`); the
-// server's own short gaps (tests/support/loop_match.h) aside, after which the
-// loop goes on as `resume` allows.
+// `tolerance`); only a
+// cycle the server reports missed (tests/support/loop_match.h) may break it,
+// after which the loop goes on as there, once at most (told on stderr).
 bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, std::size_t count,
                  const std::vector<std::int16_t>& loop, pa_volume_t volume, Resume resume,
                  int tolerance = 1) {
@@ -55,31 +56,50 @@ bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, s
     return std::abs(recording[from + n] - std::lround(loop[static_cast<std::size_t>(at)] * gain)) <= tolerance;
   };
   // After a silence of `silence` samples, where missed cycles are allowed.
+  std::string forgiven;
   const auto resumed = [&](std::size_t phase, std::size_t n, std::size_t silence) -> std::optional<std::ptrdiff_t> {
-    if (resume != Resume::AcrossMissedCycles || recording[from + n] == 0) return std::nullopt;
-    for (const std::ptrdiff_t move : MissedCycleMoves(silence)) {
+    if (!resume.misses || !forgiven.empty() || recording[from + n] == 0 || (silence > 0 && silence < 128))
+      return std::nullopt;
+    const auto evidence = resume.misses->MissAt(resume.offset + from + n - silence);
+    if (!evidence) return std::nullopt;
+    std::vector<std::ptrdiff_t> moves = MissedCycleMoves(silence);
+    if (silence > 0) moves.insert(moves.begin(), 0);
+    for (const std::ptrdiff_t move : moves) {
       std::size_t k = 0;
       while (k < kMovedMatch && n + k < count && scaled(phase, n + k, move)) ++k;
-      if (k == kMovedMatch || n + k == count) return move;
+      if (k == kMovedMatch || n + k == count) {
+        forgiven = "forgiven: a missed cycle at recording sample " + std::to_string(resume.offset + from + n - silence) +
+                   " (" + std::to_string(silence) + " samples of silence, the loop moved by " + std::to_string(move) +
+                   "); the server's word: " + *evidence;
+        return move;
+      }
     }
     return std::nullopt;
   };
   for (std::size_t phase = 0; phase < loop.size(); ++phase) {
+    forgiven.clear();
     std::size_t n = 0;
     std::size_t silence = 0;
     std::ptrdiff_t shift = 0;
     while (n < count) {
       if (scaled(phase, n, shift)) {
+        // In time after a silence: only on the server's word.
+        if (silence > 0 && resumed(phase, n, silence) != 0) break;
         silence = 0;
-      } else if (n == 0 || recording[from + n] != 0 || ++silence > kLongestServerGap) {
-        const auto move = n == 0 || silence > kLongestServerGap ? std::nullopt : resumed(phase, n, silence);
+      } else if (n > 0 && recording[from + n] == 0 && silence < kLongestServerGap) {
+        ++silence;
+      } else {
+        const auto move = n == 0 ? std::nullopt : resumed(phase, n, silence);
         if (!move) break;
         shift += *move;
         silence = 0;
       }
       ++n;
     }
-    if (n == count && silence == 0) return true;
+    if (n == count && silence == 0) {
+      if (!forgiven.empty()) std::fprintf(stderr, "%s\n", forgiven.c_str());
+      return true;
+    }
   }
   return false;
 }
@@ -130,11 +150,10 @@ TEST_F(VolumeTest, EachPositionSetsTheStreamsOwnVolumeAndIsHeardScaled) {
     const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(position));
     EXPECT_EQ(StreamVolumeBecomes(volume), volume) << "position " << position;
     recorder.RecordFor(100ms);  // what the sink held before the change plays out
-    const int underflows = player.Underflows();
     const std::size_t from = recorder.Count();
-    recorder.RecordFor(300ms);
-    EXPECT_TRUE(HeardScaled(recorder.Samples(), from, 9600, sine, volume,
-                            ServerResume(player.Underflows() != underflows)))
+    // Longer than half a second: a fault that recurs as often is heard.
+    recorder.RecordFor(600ms);
+    EXPECT_TRUE(HeardScaled(recorder.Samples(), from, 27600, sine, volume, ServerResume(recorder)))
         << "position " << position;
   }
   EXPECT_EQ(form->ScrollBar2->value(), 255);
@@ -193,7 +212,6 @@ TEST_F(VolumeTest, HomeAfterAMoveLeavesTheSamplesUnchanged) {
   EXPECT_EQ(StreamVolumeBecomes(PA_VOLUME_NORM), PA_VOLUME_NORM);
   EXPECT_EQ(form->ScrollBar2->toolTip(), "Hangerő: 100 % (0,0 dB)");
   recorder.RecordFor(100ms);  // what the sink held before the change plays out
-  const int underflows = player.Underflows();
   const std::size_t from = recorder.Count();
   recorder.RecordFor(300ms);
   const auto recording = recorder.Samples();
@@ -201,10 +219,8 @@ TEST_F(VolumeTest, HomeAfterAMoveLeavesTheSamplesUnchanged) {
   std::int16_t peak = 0;
   for (std::size_t n = from; n < recording.size(); ++n) peak = std::max<std::int16_t>(peak, recording[n]);
   EXPECT_EQ(peak, 32767);
-  EXPECT_TRUE(HeardScaled(recording, from, 9600, sine, PA_VOLUME_NORM, ServerResume(player.Underflows() != underflows),
-                          0))
-      << "the sine not heard sample for sample; the player's queue ran dry " << player.Underflows() - underflows
-      << " times";
+  EXPECT_TRUE(HeardScaled(recording, from, 9600, sine, PA_VOLUME_NORM, ServerResume(recorder), 0))
+      << "the sine not heard sample for sample";
 }
 
 // A page change keeps the stream; a new rate and the speaker pressed again
