@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Break{"RecordingLostACycle", 0, 256,
                           "at sample 2000 of 3500: the loop again at sample 2000, 744 samples behind", true},
                     Break{"JumpedByLessThanACycle", 0, 100, "the loop again at sample 2000, 900 samples behind", false},
-                    Break{"LongerThanACycleCanBe", 1500, 500, "1500 samples of silence", false},
-                    Break{"Gone", 1500, SIZE_MAX, "at sample 2000 of 3500: silence to the end", false},
+                    Break{"LongerThanACycleCanBe", 2500, 500, "2500 samples of silence", false},
+                    Break{"Gone", 2500, SIZE_MAX, "at sample 2000 of 4500: silence to the end", false},
                     Break{"CutShort", 200, SIZE_MAX, "at sample 2000 of 2200: silence to the end", true}),
     [](const auto& p) { return p.param.name; });
 
