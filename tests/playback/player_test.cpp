@@ -201,7 +201,7 @@ std::vector<std::int16_t> SlowTone() {
 // in silence): the first sample heard must be the loop's first that is not
 // zero, followed by the loop, with no step larger than the loop's own.
 void ExpectHeardFromTheFirstSample(const std::vector<std::int16_t>& recording, std::size_t from,
-                                   const std::vector<std::int16_t>& loop) {
+                                   const std::vector<std::int16_t>& loop, Resume resume) {
   const std::size_t start = FirstSound(recording, from);
   ASSERT_LT(start, recording.size()) << "nothing was heard";
   ASSERT_GT(start, from) << "the recording did not begin in silence";
@@ -213,7 +213,10 @@ void ExpectHeardFromTheFirstSample(const std::vector<std::int16_t>& recording, s
   EXPECT_EQ(found->start, start) << "something else sounds before the loop";
   EXPECT_EQ(found->phase, firstSound) << "the stream's first " << found->phase - firstSound
                                       << " samples were not heard (first heard " << recording[start] << ")";
-  EXPECT_GE(MatchingRun(recording, start, loop, firstSound), 2 * loop.size());
+  // And from there on the loop's own timeline to the end of the recording.
+  const std::size_t run = TimelineRun(recording, start, loop, firstSound, resume);
+  EXPECT_EQ(start + run, recording.size())
+      << "the loop breaks off " << DescribeBreak(recording, loop, start + run, (firstSound + run) % loop.size());
   const std::span<const std::int16_t> onset(recording.data() + start - 1, std::min<std::size_t>(loop.size(),
                                                                                                   recording.size() - start + 1));
   EXPECT_LE(LargestStep(onset), LargestLoopStep(loop));
@@ -235,8 +238,9 @@ TEST_P(StreamStartTest, ANewStreamStartsAtTheLoopsFirstSample) {
     if (GetParam()) player.SetVolumeLevel(65535);
     player.PlayLoop(image);
     WaitForStream(player);
-    Record(300ms);
-    ExpectHeardFromTheFirstSample(recorder_->Samples(), from, tone);
+    // Longer than the half second of a fault that recurs that often.
+    Record(600ms);
+    ExpectHeardFromTheFirstSample(recorder_->Samples(), from, tone, ServerResume(*recorder_));
   }
 }
 

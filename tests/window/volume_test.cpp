@@ -213,13 +213,14 @@ TEST_F(VolumeTest, HomeAfterAMoveLeavesTheSamplesUnchanged) {
   EXPECT_EQ(form->ScrollBar2->toolTip(), "Hangerő: 100 % (0,0 dB)");
   recorder.RecordFor(100ms);  // what the sink held before the change plays out
   const std::size_t from = recorder.Count();
-  recorder.RecordFor(300ms);
+  // Longer than the half second of a fault that recurs that often.
+  recorder.RecordFor(600ms);
   const auto recording = recorder.Samples();
   ASSERT_GT(recording.size(), from + 9600);
   std::int16_t peak = 0;
   for (std::size_t n = from; n < recording.size(); ++n) peak = std::max<std::int16_t>(peak, recording[n]);
   EXPECT_EQ(peak, 32767);
-  EXPECT_TRUE(HeardScaled(recording, from, 9600, sine, PA_VOLUME_NORM, ServerResume(recorder), 0))
+  EXPECT_TRUE(HeardScaled(recording, from, recording.size() - from, sine, PA_VOLUME_NORM, ServerResume(recorder), 0))
       << "the sine not heard sample for sample";
 }
 
