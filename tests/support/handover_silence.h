@@ -7,11 +7,9 @@
 // leads in with a cycle and more of silence (about 65 ms in all, against
 // about 20 on PulseAudio).
 #include <cstddef>
-#include <cstdlib>
-#include <string_view>
+
+#include "tests/support/graph_profile.h"
 
 inline std::size_t LongestHandoverSilence(std::size_t rate) {
-  const char* kind = std::getenv("KVINTALA_SOUND_SERVER");
-  const bool pipeWire = kind && std::string_view(kind) == "pipewire";
-  return rate * (pipeWire ? 80 : 50) / 1000;
+  return rate * (GraphProfile::OnPipeWire() ? 80 : 50) / 1000;
 }
