@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/fonts.h"
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "app/pictures.h"
 #include "app/quit_signals.h"
 #include "app/sound_log.h"
@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
 
   InstallSoundLog();
   LoopPlayer player;  // outlives the window, which stops it before its image goes
-  TForm1 form(player, QtDialogs());
-  QuitOnSignals(*form.Kilps1);
-  ShowCentredOnScreen(form);
-  if (!windowSystem.Shown(form)) return 1;
+  MainWindow window(player, QtDialogs());
+  QuitOnSignals(window, [&window] { window.Quit(); });
+  ShowCentredOnScreen(window);
+  if (!windowSystem.Shown(window)) return 1;
   return QApplication::exec();
 }

@@ -8,10 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 
-bool TForm1::MenuKey(const QKeyEvent* key) {
+bool MainWindow::MenuKey(const QKeyEvent* key) {
   if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::NoModifier) return false;
-  MainMenu1->setActiveAction(Program1->menuAction());
+  menuBar()->setActiveAction(programMenu_->menuAction());
   return true;
 }

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QToolButton>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "info/output_window.h"
 #include "sound/sound_output.h"
 
@@ -13,11 +13,18 @@ namespace {
 // The tone the device must carry; noise and impulses have none.  A square's
 // is its fundamental: its harmonics lie higher still.
 std::optional<double> HighestTone(const synth::Signal& signal, std::int32_t sampleRate) {
-  if (const auto* sine = std::get_if<synth::SineSignal>(&signal)) return sine->frequency;
-  if (const auto* dual = std::get_if<synth::DualSineSignal>(&signal)) return std::max(dual->first, dual->second);
-  if (const auto* square = std::get_if<synth::SquareSignal>(&signal))
-    return double(sampleRate) / (square->positive + square->negative);
-  return std::nullopt;
+  using Tone = std::optional<double>;
+  return std::visit(
+      synth::Overloaded{
+          [](const synth::SineSignal& sine) -> Tone { return sine.frequency; },
+          [](const synth::DualSineSignal& dual) -> Tone { return std::max(dual.first, dual.second); },
+          [](const synth::NoiseSignal&) -> Tone { return std::nullopt; },
+          [](const synth::ImpulseSignal&) -> Tone { return std::nullopt; },
+          [&](const synth::SquareSignal& square) -> Tone {
+            return double(sampleRate) / (square.positive + square.negative);
+          },
+      },
+      signal);
 }
 
 bool NoSoundReachesADevice(OutputStatus status) {
@@ -26,7 +33,7 @@ bool NoSoundReachesADevice(OutputStatus status) {
 
 }  // namespace
 
-void TForm1::Hangkimenet1Click() {
+void MainWindow::ShowOutputWindow() {
   if (!outputWindow_) {
     outputWindow_ = new OutputWindow(this);
     outputWindow_->SetToneFrequency(toneFrequency_);
@@ -38,7 +45,7 @@ void TForm1::Hangkimenet1Click() {
   outputWindow_->activateWindow();
 }
 
-void TForm1::OutputPathChanged(const OutputPath& path) {
+void MainWindow::OutputPathChanged(const OutputPath& path) {
   ShowSpeakerState(path.status);
   if (outputWindow_) outputWindow_->ShowPath(path);
 }
@@ -46,19 +53,19 @@ void TForm1::OutputPathChanged(const OutputPath& path) {
 // While a stream is on its way (Idle with the button down) the picture stays
 // as it is: a fault stays shown until the next stream plays or fails.  The
 // button's own state is the user's wish and is never changed here.
-void TForm1::ShowSpeakerState(OutputStatus status) {
-  if (!ToolButton1->isChecked()) {
-    ToolButton1->setToolTip({});
+void MainWindow::ShowSpeakerState(OutputStatus status) {
+  if (!speaker_->isChecked()) {
+    speaker_->setToolTip({});
   } else if (status == OutputStatus::Playing) {
     SetSpeakerPicture(1);
-    ToolButton1->setToolTip({});
+    speaker_->setToolTip({});
   } else if (NoSoundReachesADevice(status)) {
     SetSpeakerPicture(2);
-    ToolButton1->setToolTip(OutputStatusText(status));
+    speaker_->setToolTip(OutputStatusText(status));
   }
 }
 
-void TForm1::ToneChanged(const synth::Signal& signal) {
-  toneFrequency_ = HighestTone(signal, SampleRate);
+void MainWindow::ToneChanged(const synth::Signal& signal) {
+  toneFrequency_ = HighestTone(signal, sampleRate_);
   if (outputWindow_) outputWindow_->SetToneFrequency(toneFrequency_);
 }

@@ -3,13 +3,15 @@
 // left or the right channel only.  The player switches at once, at the place
 // of the loop that plays; the reset leaves the choice alone.
 #include <QAction>
+#include <QActionGroup>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "info/output_window.h"
 #include "sound/sound_output.h"
 
-void TForm1::ChooseChannels(QAction* item, OutputChannels channels) {
-  item->setChecked(true);
+void MainWindow::ChooseChannels(OutputChannels channels) {
+  for (QAction* item : channelItems_->actions())
+    if (item->data().toInt() == int(channels)) item->setChecked(true);
   channels_ = channels;
   player_.SetChannels(channels);
   if (outputWindow_) outputWindow_->SetChannels(channels);

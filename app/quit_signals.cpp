@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/quit_signals.h"
 
-#include <QAction>
-#include <QPointer>
+#include <QObject>
 #include <QSocketNotifier>
 
 #include <array>
@@ -30,14 +29,15 @@ void OnQuitSignal(int) {
 
 }  // namespace
 
-void QuitOnSignals(QAction& quit) {
+void QuitOnSignals(QObject& context, std::function<void()> quit) {
   if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &quit);
-  QObject::connect(notifier, &QSocketNotifier::activated, &quit, [target = QPointer<QAction>(&quit)] {
+  // Owned by `context`: gone with it, and so is the call.
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &context);
+  QObject::connect(notifier, &QSocketNotifier::activated, &context, [quit = std::move(quit)] {
     char bytes[16];
     while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
-    if (target) target->trigger();
+    quit();
   });
   struct sigaction action {};
   action.sa_handler = &OnQuitSignal;

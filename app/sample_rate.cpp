@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sample-rate choice: header rate fields, the frequency range pulled down
-// to half the new rate where it lies above, and a rebuild.
+// The sample-rate choice: header rate fields, each page's values held below
+// half the new rate, and a rebuild.
 #include <QAction>
+#include <QActionGroup>
 
-#include "app/form1.h"
+#include "app/main_window.h"
+#include "pages/generator_page.h"
 
-void TForm1::ApplySampleRate() {
-  if (!WaveImage) return;
-  WriteRateFields(*WaveImage, static_cast<std::uint32_t>(SampleRate));
-  frequency_->FitRate(SampleRate);
+void MainWindow::ApplySampleRate() {
+  if (!image_) return;
+  WriteRateFields(*image_, static_cast<std::uint32_t>(sampleRate_));
+  for (GeneratorPage* page : pages_) page->FitRate(sampleRate_);
   Regenerate();
 }
 
-void TForm1::N44100Hz1Click() { ChooseSampleRate(N44100Hz1, 44100); }
-void TForm1::N48000Hz1Click() { ChooseSampleRate(N48000Hz1, 48000); }
-void TForm1::N96000Hz1Click() { ChooseSampleRate(N96000Hz1, 96000); }
-
-void TForm1::ChooseSampleRate(QAction* item, std::int32_t rate) {
-  item->setChecked(true);
-  SampleRate = rate;
+void MainWindow::ChooseSampleRate(std::int32_t rate) {
+  for (QAction* item : rateItems_->actions())
+    if (item->data().toInt() == rate) item->setChecked(true);
+  sampleRate_ = rate;
   ApplySampleRate();
 }

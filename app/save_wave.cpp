@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "app/wave_file_name.h"
 #include "image/wave_image.h"
 #include "files/atomic_file.h"
@@ -59,7 +59,7 @@ void WaveSaver::Save(QWidget* parent, const WaveImage& image, OutputChannels cha
   }
 }
 
-void TForm1::MentsWAVfjlknt1Click() {
-  if (!WaveImage || !LoopSignal) return;
-  Saver.Save(this, *WaveImage, channels_, QString::fromStdString(WaveFileName(*LoopSignal, SampleRate)));
+void MainWindow::SaveWave() {
+  if (!image_ || !loopSignal_) return;
+  saver_.Save(this, *image_, channels_, QString::fromStdString(WaveFileName(*loopSignal_, sampleRate_)));
 }

@@ -8,5 +8,5 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcSound)
 
-// Routes the player's log lines (platform/sound_log.h) into lcSound.
+// Routes the player's log lines (sound/sound_log.h) into lcSound.
 void InstallSoundLog();

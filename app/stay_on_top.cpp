@@ -6,15 +6,15 @@
 #include <QAction>
 #include <QWindow>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 
-void TForm1::MindgFll1Click() {
+void MainWindow::ToggleStayOnTop() {
   const bool on = !windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-  MindgFll1->setChecked(on);
+  stayOnTop_->setChecked(on);
   KeepOnTop(on);
 }
 
-void TForm1::KeepOnTop(bool on) {
+void MainWindow::KeepOnTop(bool on) {
   // QWidget::setWindowFlag would destroy and re-create a shown window: a new
   // native window, hidden and shown again, placed anew.  The native window
   // takes the flag in place (on X11 as _NET_WM_STATE_ABOVE); the widget only

@@ -4,7 +4,8 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include "app/form1.h"
+#include "app/main_window.h"
+#include "controls/volume.h"
 #include "widgets/click_label.h"
 #include "widgets/dialogs.h"
 #include "sound/loop_player.h"
@@ -21,16 +22,15 @@ public:
 
 void SliderChange(benchmark::State& state) {
   Silent player;
-  TForm1 form(player, QtDialogs());
+  MainWindow form(player, QtDialogs());
   const int rate = int(state.range(0));
-  if (rate == 44100) form.N44100Hz1Click();
-  if (rate == 96000) form.N96000Hz1Click();
+  form.ChooseSampleRate(rate);
   int position = 0;
   for (auto _ : state) {
     position = position >= 1000 ? 1 : position + 7;  // every call changes the position
-    form.ScrollBar1->setValue(position);
+    form.findChild<ScrollBar*>("ScrollBar1")->setValue(position);
   }
-  state.SetLabel(form.Label1->text().toStdString() + " Hz last");
+  state.SetLabel(form.findChild<ClickLabel*>("Label1")->text().toStdString() + " Hz last");
 }
 BENCHMARK(SliderChange)->Arg(44100)->Arg(48000)->Arg(96000)->Unit(benchmark::kMillisecond);
 
@@ -39,20 +39,22 @@ BENCHMARK(SliderChange)->Arg(44100)->Arg(48000)->Arg(96000)->Unit(benchmark::kMi
 // thread both only hand work to the player's thread or look up a cached level.
 void VolumeSliderChange(benchmark::State& state) {
   LoopPlayer player;
-  TForm1 form(player, QtDialogs());
-  form.ToolButton1Click();
+  MainWindow form(player, QtDialogs());
+  form.SpeakerClicked();
   int position = 0;
   for (auto _ : state) {
     position = position >= 255 ? 1 : position + 1;
-    form.ScrollBar2->setValue(position);
+    form.findChild<ScrollBar*>("ScrollBar2")->setValue(position);
   }
 }
 BENCHMARK(VolumeSliderChange)->Unit(benchmark::kMicrosecond);
 
+// What the window does each time it becomes active.
 void ActivationRead(benchmark::State& state) {
   LoopPlayer player;
-  TForm1 form(player, QtDialogs());
-  for (auto _ : state) form.WMNCActivate(true);
+  MainWindow form(player, QtDialogs());
+  VolumeControl volume(*form.findChild<ScrollBar*>("ScrollBar2"), player);
+  for (auto _ : state) volume.WindowActivated(true);
 }
 BENCHMARK(ActivationRead)->Unit(benchmark::kMicrosecond);
 

@@ -7,10 +7,10 @@
 #include <QPointer>
 
 template <typename Window>
-void ShowModal(QWidget* owner, Window*& shown) {
+void ShowModal(QWidget* owner, QPointer<Window>& shown) {
   struct Opening {
     QPointer<Window> window;
-    Window*& shown;
+    QPointer<Window>& shown;
     ~Opening() {
       shown = nullptr;
       delete window.data();

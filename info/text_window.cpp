@@ -6,9 +6,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
-TForm2* Form2 = nullptr;
-TForm3* Form3 = nullptr;
-
 namespace {
 
 QFont CourierNew13() {
@@ -32,21 +29,21 @@ QString ResourceText(const QString& path) {
 TextWindow::TextWindow(QWidget* owner, const char* name, const QString& caption, QSize clientSize,
                        const QString& text)
     : InfoWindow(owner, name, caption, clientSize) {
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName("Memo1");
-  Memo1->setGeometry(0, 0, clientSize.width(), clientSize.height());
-  Memo1->setFont(CourierNew13());
-  Memo1->setReadOnly(true);
+  text_ = new QPlainTextEdit(this);
+  text_->setObjectName("Memo1");
+  text_->setGeometry(0, 0, clientSize.width(), clientSize.height());
+  text_->setFont(CourierNew13());
+  text_->setReadOnly(true);
   // Lines are broken by hand to fit; a vertical scroll bar only.
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // No tab stop, but the keys that scroll a text work from the start.
-  Memo1->setFocusPolicy(Qt::ClickFocus);
-  Memo1->setPlainText(text);
-  Memo1->setFocus();
+  text_->setFocusPolicy(Qt::ClickFocus);
+  text_->setPlainText(text);
+  text_->setFocus();
   installEventFilter(this);
-  Memo1->installEventFilter(this);
+  text_->installEventFilter(this);
 }
 
 bool TextWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -55,22 +52,19 @@ bool TextWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     if (watched == first) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      FormKeyDown(key->key(), key->modifiers());
-      if (key->key() == Qt::Key_Escape) return true;
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+      }
     }
   }
   return InfoWindow::eventFilter(watched, event);
 }
 
-void TextWindow::FormKeyDown(int key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_Escape) close();
-}
-
-TForm2::TForm2(QWidget* owner)
+HelpWindow::HelpWindow(QWidget* owner)
     : TextWindow(owner, "Form2", "Használat", QSize(592, 373), HelpText()) {}
 
-TForm3::TForm3(QWidget* owner)
+ChangeLogWindow::ChangeLogWindow(QWidget* owner)
     : TextWindow(owner, "Form3", "Napló", QSize(663, 453), ChangeLogLines().join(u'\n')) {}
 
 QString HelpText() { return ResourceText(":/info/help.txt"); }

@@ -18,11 +18,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 namespace synth {
 namespace {
 
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-
 void FillNoise(std::span<std::int16_t> out, NoiseKind kind) {
   switch (kind) {
     case NoiseKind::White:

@@ -31,6 +31,13 @@ struct SquareSignal {
 
 using Signal = std::variant<SineSignal, DualSineSignal, NoiseSignal, ImpulseSignal, SquareSignal>;
 
+// One lambda for each kind of signal, for std::visit: a kind without one
+// fails to compile, so a new signal cannot be skipped silently.
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+
 // Bytes of samples one loop of the signal holds at this rate, as the header
 // announces them: one second of the sines, 96000 samples of noise, half a
 // second of the impulse, one period of the square.

@@ -15,6 +15,7 @@
 #include "tests/support/loop_match.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/window/sound_window_fixture.h"
+#include "tests/support/find_part.h"
 
 namespace {
 
@@ -27,12 +28,12 @@ TEST_F(InfoPlaybackTest, TheLoopGoesOnUnbrokenWhileEachWindowOpensAndCloses) {
   std::vector<std::int16_t> noise(synth::kNoiseLoopSamples);
   synth::FillWhiteNoise(noise);
   const LoopFinder findNoise(noise);
-  form->PageControl1->setCurrentIndex(1);
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(1);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(300ms);
   // One attempt: the player's queue outlasts the machine's stalls, so a loop
   // that breaks off is the player's failure.
-  for (QAction* item : {form->Hasznlat1, form->Napl1, form->Nvjegy1}) {
+  for (QAction* item : {Part<QAction>(*form, "Hasznlat1"), Part<QAction>(*form, "Napl1"), Part<QAction>(*form, "Nvjegy1")}) {
     const std::size_t from = recorder->Count();
     VisitModal([item] { item->trigger(); },
                [&](QDialog* window) {

@@ -37,13 +37,14 @@ struct InfoCase {
   const char* className;
   const char* title;
   QSize client;
-  QWidget* (*shown)();
+  // The window while it is open, found among the main window's children.
+  QWidget* (*shown)(const QWidget& owner);
 };
 
 const InfoCase kWindows[] = {
-    {"Hasznlat1", "TForm2", "Használat", {592, 373}, [] { return static_cast<QWidget*>(Form2); }},
-    {"Napl1", "TForm3", "Napló", {663, 453}, [] { return static_cast<QWidget*>(Form3); }},
-    {"Nvjegy1", "TForm4", "Névjegy", {241, 152}, [] { return static_cast<QWidget*>(Form4); }},
+    {"Hasznlat1", "HelpWindow", "Használat", {592, 373}, [](const QWidget& owner) -> QWidget* { return owner.findChild<HelpWindow*>(); }},
+    {"Napl1", "ChangeLogWindow", "Napló", {663, 453}, [](const QWidget& owner) -> QWidget* { return owner.findChild<ChangeLogWindow*>(); }},
+    {"Nvjegy1", "AboutBox", "Névjegy", {241, 152}, [](const QWidget& owner) -> QWidget* { return owner.findChild<AboutBox*>(); }},
 };
 
 class InfoWindowTest : public WindowTest {
@@ -84,7 +85,7 @@ TEST_P(EachInfoWindow, OpensModallyAsDesignedAndIsDestroyedWhenClosedWhilePlayba
     Open(c.item, [&](QDialog* w) {
       opened = w;
       EXPECT_TRUE(w->inherits(c.className));
-      EXPECT_EQ(c.shown(), w);
+      EXPECT_EQ(c.shown(*form), w);
       EXPECT_EQ(w->parentWidget(), form.get());
       EXPECT_TRUE(w->isModal());
       EXPECT_EQ(w->windowTitle(), c.title);
@@ -103,7 +104,7 @@ TEST_P(EachInfoWindow, OpensModallyAsDesignedAndIsDestroyedWhenClosedWhilePlayba
       else w->close();
     });
     EXPECT_TRUE(opened.isNull()) << "destroyed when closed";
-    EXPECT_EQ(c.shown(), nullptr);
+    EXPECT_EQ(c.shown(*form), nullptr);
     EXPECT_EQ(LeftOpen(c.className), 0);
   }
   EXPECT_EQ(player.Sequence(), "") << "the player is neither stopped nor restarted";
@@ -213,10 +214,10 @@ void ExpectLinesFit(QPlainTextEdit* memo) {
 }
 
 TEST_F(InfoWindowTest, HelpTextKeepsItsStructureNumbersAndWidth) {
-  TForm2 help(form.get());
+  HelpWindow help(form.get());
   help.show();
   QApplication::processEvents();
-  const QStringList lines = help.Memo1->toPlainText().split(u'\n');
+  const QStringList lines = Part<QPlainTextEdit>(help, "Memo1")->toPlainText().split(u'\n');
   std::string fault;
   const auto sections = Sections(lines, fault);
   EXPECT_EQ(fault, "");
@@ -242,9 +243,9 @@ TEST_F(InfoWindowTest, HelpTextKeepsItsStructureNumbersAndWidth) {
   }
   // The commands named as the menus name them: "Menu → Item".
   const std::map<QString, std::pair<QMenu*, QAction*>> commands = {
-      {"Csatorna", {form->Belltsok1, form->Csatorna1->menuAction()}},
-      {"Mentés", {form->Program1, form->MentsWAVfjlknt1}},
-      {"Hangkimenet", {form->Belltsok1, form->Hangkimenet1}},
+      {"Csatorna", {Part<QMenu>(*form, "Belltsok1"), Part<QMenu>(*form, "Csatorna1")->menuAction()}},
+      {"Mentés", {Part<QMenu>(*form, "Program1"), Part<QAction>(*form, "MentsWAVfjlknt1")}},
+      {"Hangkimenet", {Part<QMenu>(*form, "Belltsok1"), Part<QAction>(*form, "Hangkimenet1")}},
   };
   for (const Section& s : sections) {
     if (!commands.count(s.heading)) continue;
@@ -252,8 +253,8 @@ TEST_F(InfoWindowTest, HelpTextKeepsItsStructureNumbersAndWidth) {
     const QString command = menu->title() + " → " + item->text();
     EXPECT_TRUE(s.text.join(u' ').contains(command)) << s.heading.toStdString() << " lacks " << command.toStdString();
   }
-  for (const QString& name : {form->Balcsatorna1->text(), form->Jobbcsatorna1->text()})
-    EXPECT_TRUE(help.Memo1->toPlainText().contains('"' + name + '"')) << name.toStdString();
+  for (const QString& name : {Part<QAction>(*form, "Balcsatorna1")->text(), Part<QAction>(*form, "Jobbcsatorna1")->text()})
+    EXPECT_TRUE(Part<QPlainTextEdit>(help, "Memo1")->toPlainText().contains('"' + name + '"')) << name.toStdString();
   ASSERT_EQ(sections.size(), 9u);
   EXPECT_EQ(sections[0].text.filter("1000 Hz").size(), 2) << "the start tone and the display";
   EXPECT_EQ(sections[1].text.size(), 3);
@@ -267,49 +268,49 @@ TEST_F(InfoWindowTest, HelpTextKeepsItsStructureNumbersAndWidth) {
     // Hungarian long vowels take double acutes (ő, ű), not circumflexes or tildes.
     EXPECT_FALSE(line.contains(QRegularExpression("[ôûõÔÛÕ]"))) << line.toStdString();
   }
-  EXPECT_TRUE(help.Memo1->toPlainText().contains(u'ő'));
-  EXPECT_TRUE(help.Memo1->toPlainText().contains(u'ű'));
+  EXPECT_TRUE(Part<QPlainTextEdit>(help, "Memo1")->toPlainText().contains(u'ő'));
+  EXPECT_TRUE(Part<QPlainTextEdit>(help, "Memo1")->toPlainText().contains(u'ű'));
 
-  const QFontInfo face(help.Memo1->font());
+  const QFontInfo face(Part<QPlainTextEdit>(help, "Memo1")->font());
   EXPECT_TRUE(face.fixedPitch()) << face.family().toStdString();
   EXPECT_EQ(face.pixelSize(), 13);
-  ExpectLinesFit(help.Memo1);
+  ExpectLinesFit(Part<QPlainTextEdit>(help, "Memo1"));
 }
 
 TEST_F(InfoWindowTest, AWiderLineThanTheMemoIsCaughtByTheWidthCheck) {
-  TForm2 help(form.get());
-  help.Memo1->appendPlainText(QString(72, u'x') + " " + QString(10, u'x'));
+  HelpWindow help(form.get());
+  Part<QPlainTextEdit>(help, "Memo1")->appendPlainText(QString(72, u'x') + " " + QString(10, u'x'));
   help.show();
   QApplication::processEvents();
-  EXPECT_GT(help.Memo1->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GT(Part<QPlainTextEdit>(help, "Memo1")->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(InfoWindowTest, ChangeLogHoldsItsSevenLinesExactly) {
-  TForm3 log(form.get());
-  EXPECT_THAT(log.Memo1->toPlainText().split(u'\n'),
+  ChangeLogWindow log(form.get());
+  EXPECT_THAT(Part<QPlainTextEdit>(log, "Memo1")->toPlainText().split(u'\n'),
               ElementsAre("V1.0", "- Az első hivatalos változat", "", "V1.01",
                           "- 'Invalid floating point operation' javítása a rózsaszín zajnál",
                           "- Alacsonyabb torzítású szinuszos hangminta", " "));
   log.show();
   QApplication::processEvents();
-  ExpectLinesFit(log.Memo1);
+  ExpectLinesFit(Part<QPlainTextEdit>(log, "Memo1"));
 }
 
 TEST_F(InfoWindowTest, AboutBoxShowsItsCaptionsWhole) {
-  TForm4 about(form.get());
+  AboutBox about(form.get());
   about.show();
   QApplication::processEvents();
-  EXPECT_EQ(about.Label1->text(), "Kvintala V1.01");
-  EXPECT_TRUE(about.Label1->font().bold());
-  EXPECT_EQ(about.Label1->font().pixelSize(), 13);
-  EXPECT_EQ(about.Label2->text(), "Licenc: GNU GPL v3 vagy újabb");
-  EXPECT_EQ(about.Label4->text(), KVINTALA_WEB_HOST);
-  EXPECT_TRUE(about.Label4->font().underline());
-  EXPECT_EQ(about.Label4->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-  EXPECT_EQ(about.Label4->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_EQ(about.Label5->text(), KVINTALA_MAIL_ADDRESS);
-  EXPECT_EQ(about.Button1->text(), "Bezár");
-  for (QLabel* label : {about.Label1, about.Label2, static_cast<QLabel*>(about.Label4), about.Label5}) {
+  EXPECT_EQ(Part<QLabel>(about, "Label1")->text(), "Kvintala V1.01");
+  EXPECT_TRUE(Part<QLabel>(about, "Label1")->font().bold());
+  EXPECT_EQ(Part<QLabel>(about, "Label1")->font().pixelSize(), 13);
+  EXPECT_EQ(Part<QLabel>(about, "Label2")->text(), "Licenc: GNU GPL v3 vagy újabb");
+  EXPECT_EQ(Part<ClickLabel>(about, "Label4")->text(), KVINTALA_WEB_HOST);
+  EXPECT_TRUE(Part<ClickLabel>(about, "Label4")->font().underline());
+  EXPECT_EQ(Part<ClickLabel>(about, "Label4")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  EXPECT_EQ(Part<ClickLabel>(about, "Label4")->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(Part<QLabel>(about, "Label5")->text(), KVINTALA_MAIL_ADDRESS);
+  EXPECT_EQ(Part<QPushButton>(about, "Button1")->text(), "Bezár");
+  for (QLabel* label : {Part<QLabel>(about, "Label1"), Part<QLabel>(about, "Label2"), static_cast<QLabel*>(Part<ClickLabel>(about, "Label4")), Part<QLabel>(about, "Label5")}) {
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
         << label->text().toStdString();
     EXPECT_TRUE(about.rect().contains(label->geometry()));
@@ -342,19 +343,19 @@ class AboutBoxClose : public InfoWindowTest, public ::testing::WithParamInterfac
 TEST_P(AboutBoxClose, OnlyBezarTakesTheFocusAndClosesWithResultOk) {
   int result = -1;
   Open("Nvjegy1", [&](QDialog* w) {
-    auto* about = qobject_cast<TForm4*>(w);
+    auto* about = qobject_cast<AboutBox*>(w);
     ASSERT_NE(about, nullptr);
     std::vector<QWidget*> focusable;
     for (QWidget* child : about->findChildren<QWidget*>())
       if (child->focusPolicy() != Qt::NoFocus && child->isVisibleTo(about)) focusable.push_back(child);
-    EXPECT_THAT(focusable, ElementsAre(about->Button1));
-    EXPECT_EQ(QApplication::focusWidget(), about->Button1);
-    QTest::keyClick(about->Button1, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), about->Button1);
+    EXPECT_THAT(focusable, ElementsAre(Part<QPushButton>(*about, "Button1")));
+    EXPECT_EQ(QApplication::focusWidget(), Part<QPushButton>(*about, "Button1"));
+    QTest::keyClick(Part<QPushButton>(*about, "Button1"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Part<QPushButton>(*about, "Button1"));
     switch (GetParam()) {
-      case AboutClose::Escape: QTest::keyClick(about->Button1, Qt::Key_Escape); break;
-      case AboutClose::Button: QTest::mouseClick(about->Button1, Qt::LeftButton); break;
-      case AboutClose::Return: QTest::keyClick(about->Button1, Qt::Key_Return); break;
+      case AboutClose::Escape: QTest::keyClick(Part<QPushButton>(*about, "Button1"), Qt::Key_Escape); break;
+      case AboutClose::Button: QTest::mouseClick(Part<QPushButton>(*about, "Button1"), Qt::LeftButton); break;
+      case AboutClose::Return: QTest::keyClick(Part<QPushButton>(*about, "Button1"), Qt::Key_Return); break;
     }
     result = about->result();
     EXPECT_FALSE(about->isVisible());
@@ -385,10 +386,10 @@ TEST_F(InfoWindowTest, TheWebLabelOpensTheAddressWithTheHttpSchemeAndTheBoxStays
   UrlCatcher catcher;
   HttpHandler handler(&catcher);
   Open("Nvjegy1", [&](QDialog* w) {
-    auto* about = qobject_cast<TForm4*>(w);
-    Click(about->Label4, Qt::RightButton);
+    auto* about = qobject_cast<AboutBox*>(w);
+    Click(Part<ClickLabel>(*about, "Label4"), Qt::RightButton);
     EXPECT_TRUE(catcher.urls.isEmpty()) << "only the left button follows the link";
-    Click(about->Label4, Qt::LeftButton);
+    Click(Part<ClickLabel>(*about, "Label4"), Qt::LeftButton);
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), about);
     about->close();
@@ -403,11 +404,11 @@ TEST_F(InfoWindowTest, AWebAddressNothingOpensLeavesTheBoxOpenAndShowsNothing) {
   // No handler: the offscreen desktop refuses to open anything.
   ASSERT_FALSE(QDesktopServices::openUrl(QUrl("http://" KVINTALA_WEB_HOST)));
   Open("Nvjegy1", [&](QDialog* w) {
-    auto* about = qobject_cast<TForm4*>(w);
+    auto* about = qobject_cast<AboutBox*>(w);
     QList<QWidget*> shownBefore;
     for (QWidget* t : QApplication::topLevelWidgets())
       if (t->isVisible()) shownBefore << t;
-    Click(about->Label4, Qt::LeftButton);
+    Click(Part<ClickLabel>(*about, "Label4"), Qt::LeftButton);
     QTest::qWait(50);
     QList<QWidget*> shownAfter;
     for (QWidget* t : QApplication::topLevelWidgets())
@@ -428,13 +429,13 @@ TEST_F(InfoWindowTest, MasolReplacesTheClipboardWithExactlyTheMailAddress) {
   clipboard->setMimeData(before);
   QString caption;
   Open("Nvjegy1", [&](QDialog* w) {
-    auto* about = qobject_cast<TForm4*>(w);
-    caption = about->Label5->text();
-    Click(about->Label5, Qt::LeftButton);
+    auto* about = qobject_cast<AboutBox*>(w);
+    caption = Part<QLabel>(*about, "Label5")->text();
+    Click(Part<QLabel>(*about, "Label5"), Qt::LeftButton);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the left button opens nothing";
     EXPECT_EQ(clipboard->text(), "régi szöveg");
 
-    Click(about->Label5, Qt::RightButton);
+    Click(Part<QLabel>(*about, "Label5"), Qt::RightButton);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr) << "the right button opens the pop-up menu";
     ASSERT_EQ(menu->actions().size(), 1);
@@ -462,7 +463,7 @@ public:
 };
 
 TEST_F(InfoWindowTest, AWindowWhoseShowingFailsIsDestroyedAndForgotten) {
-  FailingWindow* shown = nullptr;
+  QPointer<FailingWindow> shown;
   EXPECT_THROW(ShowModal(form.get(), shown), std::runtime_error);
   EXPECT_EQ(FailingWindow::alive, 0);
   EXPECT_EQ(shown, nullptr);
@@ -473,3 +474,4 @@ TEST_F(InfoWindowTest, AWindowWhoseShowingFailsIsDestroyedAndForgotten) {
 }  // namespace
 
 #include "info_windows_test.moc"
+#include "tests/support/find_part.h"

@@ -86,7 +86,7 @@ protected:
     if (qEnvironmentVariableIsEmpty("KVINTALA_X_DISPLAY"))
       GTEST_SKIP() << "no X display (KVINTALA_X_DISPLAY is set by tools/test.sh)";
     InstallFontSubstitutes();
-    form = std::make_unique<TForm1>(player, dialogs);
+    form = std::make_unique<MainWindow>(player, dialogs);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     // A user reaches the menu long after the frame is drawn; the windows
@@ -98,7 +98,7 @@ protected:
 
   RecordingPlayer player;
   FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST_P(InfoMenuOnX, OpensFromTheMenuWithTheMouseAndEscapeClosesIt) {
@@ -111,11 +111,11 @@ TEST_P(InfoMenuOnX, OpensFromTheMenuWithTheMouseAndEscapeClosesIt) {
   bool closed = false, visited = false;
   VisitModal(
       [&] {
-        QMenuBar* bar = form->MainMenu1;
-        ClickAt(bar->mapToGlobal(bar->actionGeometry(form->Sg1->menuAction()).center()));
-        ASSERT_TRUE(WaitFor([&] { return form->Sg1->isVisible(); })) << "the Súgó menu opens";
+        QMenuBar* bar = Part<QMenuBar>(*form, "MainMenu1");
+        ClickAt(bar->mapToGlobal(bar->actionGeometry(Part<QMenu>(*form, "Sg1")->menuAction()).center()));
+        ASSERT_TRUE(WaitFor([&] { return Part<QMenu>(*form, "Sg1")->isVisible(); })) << "the Súgó menu opens";
         // Returns once the window, opened by this click, has closed.
-        ClickAt(form->Sg1->mapToGlobal(form->Sg1->actionGeometry(item).center()));
+        ClickAt(Part<QMenu>(*form, "Sg1")->mapToGlobal(Part<QMenu>(*form, "Sg1")->actionGeometry(item).center()));
         WaitFor([&] { return visited && opened.isNull(); });
       },
       [&](QDialog* w) {

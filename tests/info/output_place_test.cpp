@@ -10,6 +10,7 @@
 #include "info/output_window.h"
 #include "tests/window/window_fixture.h"
 #include "widgets/beside_window.h"
+#include "tests/support/find_part.h"
 
 void PrintTo(const QRect& r, std::ostream* out) {
   *out << r.width() << "x" << r.height() << "+" << r.x() << "+" << r.y();
@@ -101,7 +102,7 @@ TEST_F(OutputWindowPlace, OpensBesideTheMainWindowAtEveryOpening) {
   for (const QPoint& corner : corners) {
     form->move(corner);
     ASSERT_EQ(form->frameGeometry().topLeft(), corner);
-    form->Hangkimenet1->trigger();
+    Part<QAction>(*form, "Hangkimenet1")->trigger();
     auto* window = form->findChild<OutputWindow*>();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
@@ -112,7 +113,7 @@ TEST_F(OutputWindowPlace, OpensBesideTheMainWindowAtEveryOpening) {
   }
   // Centred, as the program opens it: no side has room on this screen.
   form->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-  form->Hangkimenet1->trigger();
+  Part<QAction>(*form, "Hangkimenet1")->trigger();
   auto* window = form->findChild<OutputWindow*>();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->frameGeometry(), PlaceBeside(area, form->frameGeometry(), window->frameGeometry().size()));

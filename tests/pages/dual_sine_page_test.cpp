@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The dual-sine and square-wave pages on their own widgets.
+// The dual-sine and square-wave pages on their own, without the main window.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -9,9 +9,10 @@
 
 #include <gmock/gmock.h>
 
-#include "synth/dual_sine_page.h"
-#include "synth/square_page.h"
+#include "pages/dual_sine_page.h"
+#include "pages/square_page.h"
 #include "tests/pages/page_fixture.h"
+#include "tests/support/find_part.h"
 #include "widgets/edit.h"
 #include "widgets/spin_edit.h"
 #include "widgets/up_down.h"
@@ -24,20 +25,18 @@ class DualSinePageTest : public PageTest {
 protected:
   void SetUp() override {
     PageTest::SetUp();
-    first = new Edit(host.get());
-    second = new Edit(host.get());
-    ratio = new UpDown(host.get());
-    ratio->SetRange(1, 9);
-    caption = new QLabel(host.get());
-    page = std::make_unique<DualSinePage>(DualSinePage::Widgets{first, second, ratio, caption}, dialogs);
-    page->Reset();
-    QObject::connect(ratio, &UpDown::Click, [this] { page->RatioChanged(); });
+    page = new DualSinePage(dialogs);
+    page->setParent(host.get());
+    first = Part<Edit>(*page, "Edit1");
+    second = Part<Edit>(*page, "Edit2");
+    ratio = Part<UpDown>(*page, "UpDown1");
+    caption = Part<QLabel>(*page, "Label6");
   }
+  DualSinePage* page = nullptr;  // owned by the host
   Edit* first = nullptr;
   Edit* second = nullptr;
   UpDown* ratio = nullptr;
   QLabel* caption = nullptr;
-  std::unique_ptr<DualSinePage> page;
 };
 
 TEST_F(DualSinePageTest, AcceptedEntriesGiveTheSignalWithTheRatio) {
@@ -61,11 +60,9 @@ TEST_F(DualSinePageTest, TwoWrongEntriesGiveTwoMessagesAndTheFocusEndsInTheSecon
   EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
-// The page's key filter on a real edit, as the window installs it: Ctrl+A
-// selects the entry, so that the digits typed next replace it.
+// The page's key filter on its edit: Ctrl+A selects the entry, so that the
+// digits typed next replace it.
 TEST_F(DualSinePageTest, FrequencyEditTakesDigitsBackspaceAndCtrlA) {
-  first->setMaxLength(5);
-  first->SetKeyPressHook(&DualSinePage::KeyPress);
   first->setText("7000");
   QApplication::clipboard()->setText("5");
   QTest::keyClicks(first, "a- .,+");
@@ -101,21 +98,19 @@ class SquarePageTest : public PageTest {
 protected:
   void SetUp() override {
     PageTest::SetUp();
-    for (SpinEdit*& box : {std::ref(positive), std::ref(negative)}) {
-      box = new SpinEdit(host.get());
-      box->SetMinValue(1);
-      box->SetMaxValue(48000);
-    }
-    together = new QCheckBox(host.get());
-    readout = new QLabel(host.get());
-    page = std::make_unique<SquarePage>(SquarePage::Widgets{positive, negative, together, readout});
-    page->Reset();
+    page = new SquarePage;
+    page->setParent(host.get());
+    positive = Part<SpinEdit>(*page, "SpinEdit1");
+    negative = Part<SpinEdit>(*page, "SpinEdit2");
+    together = Part<QCheckBox>(*page, "CheckBox1");
+    readout = Part<QLabel>(*page, "Label11");
   }
+  synth::SquareSignal Square() { return std::get<synth::SquareSignal>(page->Signal(48000).signal); }
+  SquarePage* page = nullptr;  // owned by the host
   SpinEdit* positive = nullptr;
   SpinEdit* negative = nullptr;
   QCheckBox* together = nullptr;
   QLabel* readout = nullptr;
-  std::unique_ptr<SquarePage> page;
 };
 
 TEST_F(SquarePageTest, ReadoutUsesTheLocalesDecimalSeparator) {
@@ -123,7 +118,7 @@ TEST_F(SquarePageTest, ReadoutUsesTheLocalesDecimalSeparator) {
   for (const auto& [locale, text] : {std::pair{QLocale(QLocale::English), "240.00 Hz"},
                                      std::pair{QLocale(QLocale::Hungarian), "240,00 Hz"}}) {
     QLocale::setDefault(locale);
-    page->ShowReadout(page->Signal(), 48000);
+    page->ShowBuilt(Square(), 48000);
     EXPECT_EQ(readout->text(), text);
   }
   QLocale::setDefault(saved);
@@ -131,15 +126,12 @@ TEST_F(SquarePageTest, ReadoutUsesTheLocalesDecimalSeparator) {
 
 TEST_F(SquarePageTest, TheNegativeHalfFollowsOnlyWhileTied) {
   positive->SetValue(250);
-  page->PositiveChanged();
   EXPECT_EQ(negative->Value(), 250);
   together->setChecked(false);
-  page->TogetherClicked();
   EXPECT_TRUE(negative->isEnabled());
   positive->SetValue(3);
-  page->PositiveChanged();
-  EXPECT_EQ(page->Signal().positive, 3);
-  EXPECT_EQ(page->Signal().negative, 250);
+  EXPECT_EQ(Square().positive, 3);
+  EXPECT_EQ(Square().negative, 250);
 }
 
 }  // namespace

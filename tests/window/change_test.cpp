@@ -46,10 +46,10 @@ int KvintalaStreams() { return static_cast<int>(KvintalaSinkInputs().size()); }
 
 struct ChangeKind {
   std::string name;
-  std::function<void(TForm1&)> before;  // the window's state before the speaker
+  std::function<void(MainWindow&)> before;  // the window's state before the speaker
   synth::Signal from;
-  std::function<void(TForm1&)> change;
-  std::function<synth::Signal(TForm1&)> to;  // read after the change
+  std::function<void(MainWindow&)> change;
+  std::function<synth::Signal(MainWindow&)> to;  // read after the change
   bool inPlace;
   // Loops that move more slowly than any 5 ms ramp can (the impulse's
   // smooth pulse moves by 22 at most): a change inside the pulse keeps the
@@ -59,29 +59,29 @@ struct ChangeKind {
 
 const std::vector<ChangeKind>& Kinds() {
   static const std::vector<ChangeKind> kinds{
-      {"Page", [](TForm1&) {}, synth::SineSignal{1000},
-       [](TForm1& f) { f.PageControl1->setCurrentIndex(1); },
-       [](TForm1&) { return synth::Signal{synth::NoiseSignal{synth::NoiseKind::White}}; }, false},
-      {"NoiseColour", [](TForm1& f) { f.PageControl1->setCurrentIndex(1); },
+      {"Page", [](MainWindow&) {}, synth::SineSignal{1000},
+       [](MainWindow& f) { Part<QTabWidget>(f, "PageControl1")->setCurrentIndex(1); },
+       [](MainWindow&) { return synth::Signal{synth::NoiseSignal{synth::NoiseKind::White}}; }, false},
+      {"NoiseColour", [](MainWindow& f) { Part<QTabWidget>(f, "PageControl1")->setCurrentIndex(1); },
        synth::NoiseSignal{synth::NoiseKind::White},
-       [](TForm1& f) { QTest::mouseClick(f.RadioButton2, Qt::LeftButton); },
-       [](TForm1&) { return synth::Signal{synth::NoiseSignal{synth::NoiseKind::Pink}}; }, false},
-      {"ImpulseSign", [](TForm1& f) { f.PageControl1->setCurrentIndex(3); },
+       [](MainWindow& f) { QTest::mouseClick(Part<RadioButton>(f, "RadioButton2"), Qt::LeftButton); },
+       [](MainWindow&) { return synth::Signal{synth::NoiseSignal{synth::NoiseKind::Pink}}; }, false},
+      {"ImpulseSign", [](MainWindow& f) { Part<QTabWidget>(f, "PageControl1")->setCurrentIndex(3); },
        synth::ImpulseSignal{synth::kPositivePeak},
-       [](TForm1& f) { QTest::mouseClick(f.RadioButton5, Qt::LeftButton); },
-       [](TForm1&) { return synth::Signal{synth::ImpulseSignal{synth::kNegativePeak}}; }, false, true},
-      {"SquareStep", [](TForm1& f) { f.PageControl1->setCurrentIndex(4); }, synth::SquareSignal{100, 100},
-       [](TForm1& f) { f.SpinEdit1->SetValue(101); },
-       [](TForm1&) { return synth::Signal{synth::SquareSignal{101, 101}}; }, false},
-      {"DualSineOk", [](TForm1& f) { f.PageControl1->setCurrentIndex(2); }, synth::DualSineSignal{60, 7000, 4},
-       [](TForm1& f) {
-         f.Edit2->setText("7001");
-         QTest::mouseClick(f.SpeedButton3, Qt::LeftButton);
+       [](MainWindow& f) { QTest::mouseClick(Part<RadioButton>(f, "RadioButton5"), Qt::LeftButton); },
+       [](MainWindow&) { return synth::Signal{synth::ImpulseSignal{synth::kNegativePeak}}; }, false, true},
+      {"SquareStep", [](MainWindow& f) { Part<QTabWidget>(f, "PageControl1")->setCurrentIndex(4); }, synth::SquareSignal{100, 100},
+       [](MainWindow& f) { Part<SpinEdit>(f, "SpinEdit1")->SetValue(101); },
+       [](MainWindow&) { return synth::Signal{synth::SquareSignal{101, 101}}; }, false},
+      {"DualSineOk", [](MainWindow& f) { Part<QTabWidget>(f, "PageControl1")->setCurrentIndex(2); }, synth::DualSineSignal{60, 7000, 4},
+       [](MainWindow& f) {
+         Part<Edit>(f, "Edit2")->setText("7001");
+         QTest::mouseClick(Part<QToolButton>(f, "SpeedButton3"), Qt::LeftButton);
        },
-       [](TForm1&) { return synth::Signal{synth::DualSineSignal{60, 7001, 4}}; }, false},
-      {"FrequencyStep", [](TForm1&) {}, synth::SineSignal{1000},
-       [](TForm1& f) { QTest::keyClick(f.ScrollBar1, Qt::Key_Right); },
-       [](TForm1& f) { return synth::Signal{synth::SineSignal{f.Label1->text().toInt()}}; }, true},
+       [](MainWindow&) { return synth::Signal{synth::DualSineSignal{60, 7001, 4}}; }, false},
+      {"FrequencyStep", [](MainWindow&) {}, synth::SineSignal{1000},
+       [](MainWindow& f) { QTest::keyClick(Part<ScrollBar>(f, "ScrollBar1"), Qt::Key_Right); },
+       [](MainWindow& f) { return synth::Signal{synth::SineSignal{Part<ClickLabel>(f, "Label1")->text().toInt()}}; }, true},
   };
   return kinds;
 }
@@ -91,7 +91,7 @@ protected:
   // What went wrong in one recorded change; empty if nothing did.
   std::string HearOnce(const ChangeKind& kind) {
     kind.before(*form);
-    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
     Play(400ms);
     const auto stream = KvintalaSinkInput();
     if (!stream) return "no stream";
@@ -141,11 +141,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RecordedChange, testing::Range<std::size_t>(0, K
 // start is checked.
 TEST_F(RecordedWindowTest, ANewRateFadesTheOldLoopOutAndTheNewStreamFollowsPromptly) {
   const std::vector<std::int16_t> sine = Loop(synth::SineSignal{1000});
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(400ms);
   const std::size_t from = recorder->Count();
   Play(150ms);
-  form->N96000Hz1->trigger();
+  Part<QAction>(*form, "N96000Hz1")->trigger();
   Play(500ms);
   const auto recording = recorder->Samples();
   const auto old = LoopFinder(sine).Find(recording, from);
@@ -164,10 +164,10 @@ TEST_F(RecordedWindowTest, ANewRateFadesTheOldLoopOutAndTheNewStreamFollowsPromp
 // missing from the recording, so what is heard first is checked whole).
 TEST_F(RecordedWindowTest, SpeakerOffFadesOutAndOnStartsFromTheFirstSample) {
   const std::vector<std::int16_t> sine = Loop(synth::SineSignal{1000});
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(400ms);
   const std::size_t from = recorder->Count();
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(300ms);
   EXPECT_EQ(KvintalaStreams(), 0) << "the stream ends after its fade";
   auto recording = recorder->Samples();
@@ -182,10 +182,10 @@ TEST_F(RecordedWindowTest, SpeakerOffFadesOutAndOnStartsFromTheFirstSample) {
   EXPECT_LE(LargestStep(std::span(recording).subspan(from)), LargestLoopStep(sine));
   EXPECT_EQ(FirstSound(recording, silentFrom + kRate / 1000), recording.size()) << "silent after the fade";
 
-  form->PageControl1->setCurrentIndex(4);  // a square: its first sample tells the start
+  Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(4);  // a square: its first sample tells the start
   const std::vector<std::int16_t> square = Loop(synth::SquareSignal{100, 100});
   const std::size_t onAt = recorder->Count();
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   // Longer than half a second: a fault that sets in later in a stream is heard.
   Play(700ms);
   recording = recorder->Samples();

@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
+#include "app/main_window.h"
+#include "tests/support/find_part.h"
 #include "sound/loop_transition.h"
 #include "sound/sound_output.h"
 #include "tests/support/change_analysis.h"
@@ -79,11 +80,11 @@ struct Places {
 Places WindowPlaces() {
   SilentOutput output;
   FakeDialogs dialogs;
-  TForm1 form(output, dialogs);
+  MainWindow form(output, dialogs);
   form.show();
-  const QRect speaker = form.ToolButton1->rect();
-  const QRect program = form.MainMenu1->actionGeometry(form.Program1->menuAction());
-  return {form.ToolButton1->mapTo(&form, speaker.center()), form.MainMenu1->mapTo(&form, program.center())};
+  const QRect speaker = Part<QToolButton>(form, "ToolButton1")->rect();
+  const QRect program = Part<QMenuBar>(form, "MainMenu1")->actionGeometry(Part<QMenu>(form, "Program1")->menuAction());
+  return {Part<QToolButton>(form, "ToolButton1")->mapTo(&form, speaker.center()), Part<QMenuBar>(form, "MainMenu1")->mapTo(&form, program.center())};
 }
 
 struct ExitWay {

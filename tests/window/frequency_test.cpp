@@ -21,8 +21,8 @@ namespace {
 
 class FrequencyTest : public WindowTest {
 protected:
-  QString Caption() const { return form->Label1->text(); }
-  int Slider() const { return form->ScrollBar1->value(); }
+  QString Caption() const { return Part<ClickLabel>(*form, "Label1")->text(); }
+  int Slider() const { return Part<ScrollBar>(*form, "ScrollBar1")->value(); }
 
   // The image holds the sine of `frequency`, one second at the current rate.
   bool HoldsSineOf(std::int32_t frequency) const {
@@ -68,34 +68,34 @@ TEST_F(FrequencyTest, FrequencyChangesWhileLoopingRewriteInPlaceWithoutARestart)
   ClickSpeaker();
   player.Clear();
   Key(Qt::Key_Right);
-  ClickWidget(form->SpeedButton2);
+  ClickWidget(Part<QToolButton>(*form, "SpeedButton2"));
   Key(Qt::Key_Minus, Qt::KeypadModifier);
-  Type(form->Label1, "440");
+  Type(Part<ClickLabel>(*form, "Label1"), "440");
   EXPECT_EQ(player.Sequence(), "") << "no stop, no restart";
   EXPECT_TRUE(HoldsSineOf(440));
 }
 
 TEST_F(FrequencyTest, OneHertzStepsStopAtTheRangeEndsButStillResync) {
-  ClickWidget(form->SpeedButton2);
+  ClickWidget(Part<QToolButton>(*form, "SpeedButton2"));
   EXPECT_EQ(Caption(), "1001");
   EXPECT_EQ(Slider(), 566);
-  ClickWidget(form->SpeedButton1);
-  ClickWidget(form->SpeedButton1);
+  ClickWidget(Part<QToolButton>(*form, "SpeedButton1"));
+  ClickWidget(Part<QToolButton>(*form, "SpeedButton1"));
   EXPECT_EQ(Caption(), "999");
   EXPECT_TRUE(HoldsSineOf(999));
 
-  Type(form->Label1, "$4E20");  // 20000, the upper end, as typed
+  Type(Part<ClickLabel>(*form, "Label1"), "$4E20");  // 20000, the upper end, as typed
   EXPECT_EQ(Caption(), "$4E20");
   MarkImage();
-  ClickWidget(form->SpeedButton2);
+  ClickWidget(Part<QToolButton>(*form, "SpeedButton2"));
   EXPECT_EQ(Caption(), "20000") << "written again in decimal";
   EXPECT_EQ(Slider(), 1000);
   EXPECT_TRUE(Rebuilt());
 
-  Type(form->Label1, "20");
-  form->ScrollBar1->setValue(3);  // positions 0..3 all give 20 Hz
+  Type(Part<ClickLabel>(*form, "Label1"), "20");
+  Part<ScrollBar>(*form, "ScrollBar1")->setValue(3);  // positions 0..3 all give 20 Hz
   MarkImage();
-  ClickWidget(form->SpeedButton1);
+  ClickWidget(Part<QToolButton>(*form, "SpeedButton1"));
   EXPECT_EQ(Caption(), "20");
   EXPECT_EQ(Slider(), 0);
   EXPECT_TRUE(Rebuilt());
@@ -115,14 +115,14 @@ TEST_F(FrequencyTest, KeypadKeysStepOnTheSinePageOnly) {
   EXPECT_EQ(Slider(), 566) << "the slider ignores the keypad keys";
 
   ClickTab(1);
-  form->RadioButton1->setFocus();
+  Part<RadioButton>(*form, "RadioButton1")->setFocus();
   Key(Qt::Key_Plus, Qt::KeypadModifier);
   EXPECT_EQ(Caption(), "1001");
 }
 
 TEST_F(FrequencyTest, TypedFrequencyStandsAsTyped) {
   dialogs.QueueOk("$3E8");
-  ClickWidget(form->Label1);
+  ClickWidget(Part<ClickLabel>(*form, "Label1"));
   ASSERT_EQ(dialogs.inputs.size(), 1u);
   EXPECT_EQ(dialogs.inputs[0].caption, "Beállítás");
   EXPECT_EQ(dialogs.inputs[0].prompt, "Új frekvencia (Hz):");
@@ -132,7 +132,7 @@ TEST_F(FrequencyTest, TypedFrequencyStandsAsTyped) {
   EXPECT_TRUE(HoldsSineOf(1000));
 
   dialogs.QueueOk("0x1b8");
-  ClickWidget(form->Label2);  // "Hz" asks the same
+  ClickWidget(Part<ClickLabel>(*form, "Label2"));  // "Hz" asks the same
   EXPECT_EQ(dialogs.inputs[1].defaultText, "$3E8");
   EXPECT_EQ(Caption(), "0x1b8");
   EXPECT_EQ(Slider(), 447);
@@ -142,12 +142,12 @@ TEST_F(FrequencyTest, TypedFrequencyStandsAsTyped) {
 
 TEST_F(FrequencyTest, TheSameTextRebuildsNothingAnotherSpellingRebuilds) {
   MarkImage();
-  Type(form->Label1, "1000");
+  Type(Part<ClickLabel>(*form, "Label1"), "1000");
   EXPECT_FALSE(Rebuilt());
   dialogs.QueueCancel();  // Cancel returns the caption itself
-  ClickWidget(form->Label1);
+  ClickWidget(Part<ClickLabel>(*form, "Label1"));
   EXPECT_FALSE(Rebuilt());
-  Type(form->Label1, "01000");
+  Type(Part<ClickLabel>(*form, "Label1"), "01000");
   EXPECT_EQ(Caption(), "01000");
   EXPECT_TRUE(Rebuilt());
   EXPECT_TRUE(HoldsSineOf(1000));
@@ -155,9 +155,9 @@ TEST_F(FrequencyTest, TheSameTextRebuildsNothingAnotherSpellingRebuilds) {
 }
 
 TEST_F(FrequencyTest, RangeEndsAreAcceptedAndWrongEntriesChangeNothing) {
-  Type(form->Label1, "20");
+  Type(Part<ClickLabel>(*form, "Label1"), "20");
   EXPECT_EQ(Caption(), "20");
-  Type(form->Label1, "20000");
+  Type(Part<ClickLabel>(*form, "Label1"), "20000");
   EXPECT_EQ(Caption(), "20000");
   EXPECT_TRUE(dialogs.messages.empty());
 
@@ -165,7 +165,7 @@ TEST_F(FrequencyTest, RangeEndsAreAcceptedAndWrongEntriesChangeNothing) {
   const int slider = Slider();
   for (const QString typed : {"1000 ", "", "-5", "19", "20001", "1e3", "$"}) {
     dialogs.messages.clear();
-    Type(form->Label1, typed);
+    Type(Part<ClickLabel>(*form, "Label1"), typed);
     EXPECT_THAT(dialogs.messages, ElementsAre("Nem megfelelő érték: " + typed));
     EXPECT_EQ(Caption(), "20000");
     EXPECT_EQ(Slider(), slider);
@@ -174,14 +174,14 @@ TEST_F(FrequencyTest, RangeEndsAreAcceptedAndWrongEntriesChangeNothing) {
 }
 
 TEST_F(FrequencyTest, NewLowerEndAboveTheFrequencyPullsItUp) {
-  Type(form->StaticText1, "1500");
+  Type(Part<ClickLabel>(*form, "StaticText1"), "1500");
   EXPECT_EQ(Caption(), "1500");
   EXPECT_EQ(Slider(), 0);
   EXPECT_TRUE(HoldsSineOf(1500));
 
-  Type(form->Label1, "2000");
+  Type(Part<ClickLabel>(*form, "Label1"), "2000");
   MarkImage();
-  Type(form->StaticText1, "2000");
+  Type(Part<ClickLabel>(*form, "StaticText1"), "2000");
   EXPECT_EQ(Caption(), "2000");
   EXPECT_EQ(Slider(), 0);
   EXPECT_FALSE(Rebuilt()) << "the frequency did not change";
@@ -190,34 +190,34 @@ TEST_F(FrequencyTest, NewLowerEndAboveTheFrequencyPullsItUp) {
 TEST_F(FrequencyTest, UpperEndBoundsAndTheFrequencyPulledDown) {
   for (const QString wrong : {"24001", "20", "0", ""}) {
     dialogs.messages.clear();
-    Type(form->StaticText2, wrong);
+    Type(Part<ClickLabel>(*form, "StaticText2"), wrong);
     EXPECT_THAT(dialogs.messages, ElementsAre("Nem megfelelő érték: " + wrong));
-    EXPECT_EQ(form->freqMax(), 20000);
+    EXPECT_EQ(form->sinePage().FreqMax(), 20000);
   }
-  Type(form->StaticText2, "24000");
-  EXPECT_EQ(form->freqMax(), 24000);
-  EXPECT_EQ(form->StaticText2->text(), "fmax=24000 Hz");
+  Type(Part<ClickLabel>(*form, "StaticText2"), "24000");
+  EXPECT_EQ(form->sinePage().FreqMax(), 24000);
+  EXPECT_EQ(Part<ClickLabel>(*form, "StaticText2")->text(), "fmax=24000 Hz");
   EXPECT_EQ(dialogs.inputs.back().prompt, "Végső frekvencia (Hz):");
 
-  Type(form->StaticText2, "500");
+  Type(Part<ClickLabel>(*form, "StaticText2"), "500");
   EXPECT_EQ(Caption(), "500");
   EXPECT_EQ(Slider(), 1000);
   EXPECT_TRUE(HoldsSineOf(500));
 
   MarkImage();
-  Type(form->StaticText2, "5000");  // widening leaves the frequency, moves the slider
+  Type(Part<ClickLabel>(*form, "StaticText2"), "5000");  // widening leaves the frequency, moves the slider
   EXPECT_EQ(Caption(), "500");
   EXPECT_EQ(Slider(), FrequencyToSlider(500, 20, 5000));
   EXPECT_FALSE(Rebuilt());
 }
 
 TEST_F(FrequencyTest, RangeOneToTwoSplitsTheSliderAt585) {
-  Type(form->StaticText1, "1");
-  Type(form->StaticText2, "2");
+  Type(Part<ClickLabel>(*form, "StaticText1"), "1");
+  Type(Part<ClickLabel>(*form, "StaticText2"), "2");
   EXPECT_EQ(Caption(), "2");
-  form->ScrollBar1->setValue(584);
+  Part<ScrollBar>(*form, "ScrollBar1")->setValue(584);
   EXPECT_EQ(Caption(), "1");
-  form->ScrollBar1->setValue(585);
+  Part<ScrollBar>(*form, "ScrollBar1")->setValue(585);
   EXPECT_EQ(Caption(), "2");
   EXPECT_TRUE(HoldsSineOf(2));
 }
@@ -226,18 +226,18 @@ TEST_F(FrequencyTest, RangeOneToTwoSplitsTheSliderAt585) {
 class RealDialogsFrequencyTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    form = std::make_unique<TForm1>(player, QtDialogs());
+    form = std::make_unique<MainWindow>(player, QtDialogs());
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
   RecordingPlayer player;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(RealDialogsFrequencyTest, TypedEntryThroughTheInputBox) {
   ModalAnswerer answerer;
   answerer.TypeAndOk("440");
-  QTest::mouseClick(form->Label1, Qt::LeftButton);
+  QTest::mouseClick(Part<ClickLabel>(*form, "Label1"), Qt::LeftButton);
   ASSERT_EQ(answerer.Seen().size(), 1u);
   const SeenDialog& box = answerer.Seen()[0];
   EXPECT_EQ(box.title, "Beállítás");
@@ -245,19 +245,19 @@ TEST_F(RealDialogsFrequencyTest, TypedEntryThroughTheInputBox) {
   EXPECT_EQ(box.fieldText, "1000");
   EXPECT_EQ(box.selectedText, "1000");
   EXPECT_EQ(box.maxLength, 255);
-  EXPECT_EQ(form->Label1->text(), "440");
-  EXPECT_EQ(form->ScrollBar1->value(), 447);
+  EXPECT_EQ(Part<ClickLabel>(*form, "Label1")->text(), "440");
+  EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar1")->value(), 447);
 }
 
 TEST_F(RealDialogsFrequencyTest, RefusedEntryShowsTheMessageBox) {
   ModalAnswerer answerer;
   answerer.TypeAndOk("12a").PressOk();
-  QTest::mouseClick(form->StaticText1, Qt::LeftButton);
+  QTest::mouseClick(Part<ClickLabel>(*form, "StaticText1"), Qt::LeftButton);
   ASSERT_EQ(answerer.Seen().size(), 2u);
   EXPECT_EQ(answerer.Seen()[1].title, "Kvintala");
   EXPECT_EQ(answerer.Seen()[1].text, "Nem megfelelő érték: 12a");
   EXPECT_THAT(answerer.Seen()[1].buttons, ElementsAre("OK"));
-  EXPECT_EQ(form->freqMin(), 20);
+  EXPECT_EQ(form->sinePage().FreqMin(), 20);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "widgets/group_box.h"
 #include "tests/window/window_fixture.h"
+#include "tests/support/find_part.h"
 
 namespace {
 
@@ -121,14 +122,14 @@ TEST_F(LookTest, EveryControlSitsAtItsDesignedPlaceInWindowCoordinates) {
 }
 
 TEST_F(LookTest, EachSheetIsInsetFourPixelsAndTheFrequencySliderSpansItsBottom) {
-  for (QWidget* sheet : {form->TabSheet1, form->TabSheet2, form->TabSheet3, form->TabSheet4,
-                         form->TabSheet5}) {
-    form->PageControl1->setCurrentWidget(sheet);
-    EXPECT_EQ(QRect(sheet->mapTo(form->PageControl1, QPoint(0, 0)), sheet->size()),
+  for (QWidget* sheet : {Part<QWidget>(*form, "TabSheet1"), Part<QWidget>(*form, "TabSheet2"), Part<QWidget>(*form, "TabSheet3"), Part<QWidget>(*form, "TabSheet4"),
+                         Part<QWidget>(*form, "TabSheet5")}) {
+    Part<QTabWidget>(*form, "PageControl1")->setCurrentWidget(sheet);
+    EXPECT_EQ(QRect(sheet->mapTo(Part<QTabWidget>(*form, "PageControl1"), QPoint(0, 0)), sheet->size()),
               QRect(4, 24, 301, 114))
         << sheet->objectName().toStdString();
   }
-  EXPECT_EQ(form->ScrollBar1->geometry(), QRect(QPoint(0, 98), QPoint(300, 113)));
+  EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar1")->geometry(), QRect(QPoint(0, 98), QPoint(300, 113)));
 }
 
 TEST_F(LookTest, SheetsHaveTheWindowColourAndTheEdgesOnThemShow) {
@@ -137,10 +138,10 @@ TEST_F(LookTest, SheetsHaveTheWindowColourAndTheEdgesOnThemShow) {
   // Outside the pages, on the pane's margin, and on the sheet between the
   // fmin and fmax boxes.
   EXPECT_EQ(Pixel(image, form->centralWidget(), {320, 115}), window);
-  EXPECT_EQ(Pixel(image, form->PageControl1, {3, 60}), window);
-  EXPECT_EQ(Pixel(image, form->TabSheet1, {150, 85}), window);
+  EXPECT_EQ(Pixel(image, Part<QTabWidget>(*form, "PageControl1"), {3, 60}), window);
+  EXPECT_EQ(Pixel(image, Part<QWidget>(*form, "TabSheet1"), {150, 85}), window);
 
-  for (ClickLabel* box : {form->StaticText1, form->StaticText2}) {
+  for (ClickLabel* box : {Part<ClickLabel>(*form, "StaticText1"), Part<ClickLabel>(*form, "StaticText2")}) {
     const int w = box->width(), h = box->height();
     const std::string name = box->objectName().toStdString();
     EXPECT_NE(Pixel(image, box, {w - 1, h / 2}), window) << name << ": right edge";
@@ -151,10 +152,10 @@ TEST_F(LookTest, SheetsHaveTheWindowColourAndTheEdgesOnThemShow) {
 }
 
 TEST_F(LookTest, GroupFramesRunThroughTheCaptionLineAndEnclosePlacedControls) {
-  const QList<QGroupBox*> boxes = {form->GroupBox1, form->RadioGroup1, form->GroupBox2,
-                                   form->RadioGroup2, form->GroupBox3};
+  const QList<QGroupBox*> boxes = {Part<QGroupBox>(*form, "GroupBox1"), Part<QGroupBox>(*form, "RadioGroup1"), Part<QGroupBox>(*form, "GroupBox2"),
+                                   Part<QGroupBox>(*form, "RadioGroup2"), Part<QGroupBox>(*form, "GroupBox3")};
   for (int page = 0; page < boxes.size(); ++page) {
-    form->PageControl1->setCurrentIndex(page);
+    Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(page);
     auto* box = qobject_cast<GroupBox*>(boxes[page]);
     ASSERT_NE(box, nullptr) << page;
     const std::string name = box->objectName().toStdString();
@@ -183,10 +184,10 @@ TEST_F(LookTest, GroupFramesRunThroughTheCaptionLineAndEnclosePlacedControls) {
 }
 
 TEST_F(LookTest, GroupCaptionsShowWholeWithTheirAccents) {
-  const QList<QGroupBox*> boxes = {form->GroupBox1, form->RadioGroup1, form->GroupBox2,
-                                   form->RadioGroup2, form->GroupBox3};
+  const QList<QGroupBox*> boxes = {Part<QGroupBox>(*form, "GroupBox1"), Part<QGroupBox>(*form, "RadioGroup1"), Part<QGroupBox>(*form, "GroupBox2"),
+                                   Part<QGroupBox>(*form, "RadioGroup2"), Part<QGroupBox>(*form, "GroupBox3")};
   for (int page = 0; page < boxes.size(); ++page) {
-    form->PageControl1->setCurrentIndex(page);
+    Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(page);
     auto* box = qobject_cast<GroupBox*>(boxes[page]);
     const QImage image = form->grab().toImage();
     const QRect caption(box->mapTo(form.get(), box->CaptionRect().topLeft()),
@@ -198,13 +199,13 @@ TEST_F(LookTest, GroupCaptionsShowWholeWithTheirAccents) {
 }
 
 TEST_F(LookTest, TheSliderWithTheFocusMarksItsThumbAndOnlyItsThumb) {
-  ASSERT_EQ(QApplication::focusWidget(), form->ScrollBar1);
-  const QImage sineFocused = form->ScrollBar1->grab().toImage();
-  const QImage volumeUnfocused = form->ScrollBar2->grab().toImage();
+  ASSERT_EQ(QApplication::focusWidget(), Part<ScrollBar>(*form, "ScrollBar1"));
+  const QImage sineFocused = Part<ScrollBar>(*form, "ScrollBar1")->grab().toImage();
+  const QImage volumeUnfocused = Part<ScrollBar>(*form, "ScrollBar2")->grab().toImage();
   Key(Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), form->ScrollBar2);
-  const QImage sineUnfocused = form->ScrollBar1->grab().toImage();
-  const QImage volumeFocused = form->ScrollBar2->grab().toImage();
+  ASSERT_EQ(QApplication::focusWidget(), Part<ScrollBar>(*form, "ScrollBar2"));
+  const QImage sineUnfocused = Part<ScrollBar>(*form, "ScrollBar1")->grab().toImage();
+  const QImage volumeFocused = Part<ScrollBar>(*form, "ScrollBar2")->grab().toImage();
 
   struct Pair {
     ScrollBar* bar;
@@ -212,8 +213,8 @@ TEST_F(LookTest, TheSliderWithTheFocusMarksItsThumbAndOnlyItsThumb) {
     const QImage& unfocused;
   };
   for (const auto& [bar, focused, unfocused] :
-       {Pair{form->ScrollBar1, sineFocused, sineUnfocused},
-        Pair{form->ScrollBar2, volumeFocused, volumeUnfocused}}) {
+       {Pair{Part<ScrollBar>(*form, "ScrollBar1"), sineFocused, sineUnfocused},
+        Pair{Part<ScrollBar>(*form, "ScrollBar2"), volumeFocused, volumeUnfocused}}) {
     const QRect thumb = bar->ThumbRect();
     int insideChanged = 0, outsideChanged = 0;
     for (int y = 0; y < focused.height(); ++y)
@@ -226,8 +227,8 @@ TEST_F(LookTest, TheSliderWithTheFocusMarksItsThumbAndOnlyItsThumb) {
 }
 
 TEST_F(LookTest, DropDownMenusUseTheWindowFontAsTheMenuBarDoes) {
-  const QFontInfo bar(form->MainMenu1->font());
-  for (QMenu* menu : {form->Program1, form->Belltsok1, form->Mintavtelifrekvencia1, form->Sg1}) {
+  const QFontInfo bar(Part<QMenuBar>(*form, "MainMenu1")->font());
+  for (QMenu* menu : {Part<QMenu>(*form, "Program1"), Part<QMenu>(*form, "Belltsok1"), Part<QMenu>(*form, "Mintavtelifrekvencia1"), Part<QMenu>(*form, "Sg1")}) {
     const QFontInfo info(menu->font());
     EXPECT_EQ(menu->font(), form->font()) << menu->objectName().toStdString();
     EXPECT_EQ(info.family(), bar.family()) << menu->objectName().toStdString();

@@ -84,14 +84,14 @@ protected:
   }
 
   void PressSpeaker() {
-    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
     ASSERT_TRUE(form->isLooping());
   }
-  int SpeakerPicture() const { return form->ToolButton1->property("ImageIndex").toInt(); }
-  bool Sounding() const { return SpeakerPicture() == 1 && form->ToolButton1->toolTip().isEmpty(); }
+  int SpeakerPicture() const { return Part<QToolButton>(*form, "ToolButton1")->property("ImageIndex").toInt(); }
+  bool Sounding() const { return SpeakerPicture() == 1 && Part<QToolButton>(*form, "ToolButton1")->toolTip().isEmpty(); }
 
   OutputWindow* OpenOutputWindow() {
-    form->Hangkimenet1->trigger();
+    Part<QAction>(*form, "Hangkimenet1")->trigger();
     return form->findChild<OutputWindow*>();
   }
   bool WaitForText(const QLabel* label, const QString& part) {
@@ -101,10 +101,10 @@ protected:
   // range's top to it.
   void TypeFrequency(int frequency) {
     dialogs.QueueOk(QString::number(frequency));
-    form->StaticText2->Click();
+    Part<ClickLabel>(*form, "StaticText2")->Click();
     dialogs.QueueOk(QString::number(frequency));
-    form->Label1->Click();
-    ASSERT_EQ(form->Label1->text().toInt(), frequency);
+    Part<ClickLabel>(*form, "Label1")->Click();
+    ASSERT_EQ(Part<ClickLabel>(*form, "Label1")->text().toInt(), frequency);
   }
 };
 
@@ -112,32 +112,32 @@ struct PathCase {
   const char* name;
   const char* sink;
   std::uint32_t sinkRate;
-  QAction* TForm1::*rate;
+  const char* rate;  // the rate's menu item
   int frequency;
   const char* deviceFormat;  // its end: the server chooses the sample format
   const char* streamFormat;
   const char* verdict;
   bool warning;
-  QAction* TForm1::*channels = &TForm1::Mindktcsatorna1;
+  const char* channels = "Mindktcsatorna1";  // the channels' menu item
 };
 
 const PathCase kPaths[] = {
-    {"SameRate", "kvintala_null", 48000, &TForm1::N48000Hz1, 1000, ", 48000 Hz, 1 csatorna",
+    {"SameRate", "kvintala_null", 48000, "N48000Hz1", 1000, ", 48000 Hz, 1 csatorna",
      "s16le, 48000 Hz, 1 csatorna", "Az eszköz változatlanul kapja a mintákat.", false},
-    {"Resampled", "kvintala_null_44100", 44100, &TForm1::N48000Hz1, 1000, ", 44100 Hz, 1 csatorna",
+    {"Resampled", "kvintala_null_44100", 44100, "N48000Hz1", 1000, ", 44100 Hz, 1 csatorna",
      "s16le, 48000 Hz, 1 csatorna", "A mintákat megváltoztatja: átmintavételezve 48000 → 44100 Hz.", false},
     // The tone is in the stream but above what the device can carry.
-    {"ToneAboveHalfTheDeviceRate", "kvintala_null", 48000, &TForm1::N96000Hz1, 30000, ", 48000 Hz, 1 csatorna",
+    {"ToneAboveHalfTheDeviceRate", "kvintala_null", 48000, "N96000Hz1", 30000, ", 48000 Hz, 1 csatorna",
      "s16le, 96000 Hz, 1 csatorna", "A mintákat megváltoztatja: átmintavételezve 96000 → 48000 Hz.", true},
     // One side chosen: a two-channel stream, which a mono device gets mixed
     // down (at half level); a stereo one places each channel on its own.
-    {"LeftOnAMonoDevice", "kvintala_null", 48000, &TForm1::N48000Hz1, 1000, ", 48000 Hz, 1 csatorna",
+    {"LeftOnAMonoDevice", "kvintala_null", 48000, "N48000Hz1", 1000, ", 48000 Hz, 1 csatorna",
      "s16le, 48000 Hz, 2 csatorna", "A mintákat megváltoztatja: lekeverve 2 → 1 csatornára.", false,
-     &TForm1::Balcsatorna1},
-    {"LeftOnAStereoDevice", "kvintala_null_stereo", 48000, &TForm1::N48000Hz1, 1000, ", 48000 Hz, 2 csatorna",
-     "s16le, 48000 Hz, 2 csatorna", "Az eszköz változatlanul kapja a mintákat.", false, &TForm1::Balcsatorna1},
+     "Balcsatorna1"},
+    {"LeftOnAStereoDevice", "kvintala_null_stereo", 48000, "N48000Hz1", 1000, ", 48000 Hz, 2 csatorna",
+     "s16le, 48000 Hz, 2 csatorna", "Az eszköz változatlanul kapja a mintákat.", false, "Balcsatorna1"},
     // A mono stream is copied unchanged onto each channel of a stereo device.
-    {"BothOnAStereoDevice", "kvintala_null_stereo", 48000, &TForm1::N48000Hz1, 1000, ", 48000 Hz, 2 csatorna",
+    {"BothOnAStereoDevice", "kvintala_null_stereo", 48000, "N48000Hz1", 1000, ", 48000 Hz, 2 csatorna",
      "s16le, 48000 Hz, 1 csatorna", "Az eszköz változatlanul kapja a mintákat.", false},
 };
 
@@ -151,9 +151,9 @@ TEST_P(OutputPathShown, RowsVerdictAndWarningForTheSinkPlayedOn) {
   MonitorRecorder running(c.sinkRate, c.sink);
   ASSERT_TRUE(running.Start()) << running.Error();
   ASSERT_TRUE(SetDefaultSink(c.sink));
-  (form.get()->*c.rate)->trigger();
-  (form.get()->*c.channels)->trigger();
-  if (c.frequency != form->Label1->text().toInt()) TypeFrequency(c.frequency);
+  Part<QAction>(*form, c.rate)->trigger();
+  Part<QAction>(*form, c.channels)->trigger();
+  if (c.frequency != Part<ClickLabel>(*form, "Label1")->text().toInt()) TypeFrequency(c.frequency);
   PressSpeaker();
   OutputWindow* window = OpenOutputWindow();
   ASSERT_NE(window, nullptr);
@@ -208,7 +208,7 @@ TEST_F(OutputTest, TheWindowFollowsVolumesChangedFromOutsideWhileItIsOpen) {
 TEST_F(OutputTest, AMixDownTheVerdictNamesIsHeardOnTheMonoDevice) {
   MonitorRecorder recorder(48000);
   ASSERT_TRUE(recorder.Start()) << recorder.Error();
-  form->Balcsatorna1->trigger();
+  Part<QAction>(*form, "Balcsatorna1")->trigger();
   PressSpeaker();
   OutputWindow* window = OpenOutputWindow();
   ASSERT_NE(window, nullptr);
@@ -221,15 +221,15 @@ TEST_F(OutputTest, AMixDownTheVerdictNamesIsHeardOnTheMonoDevice) {
                                  : std::int16_t{0};
   };
   const struct {
-    QAction* TForm1::*channels;
+    const char* channels;
     const char* verdict;
     int lowestPeak, highestPeak;
   } cases[] = {
-      {&TForm1::Balcsatorna1, "A mintákat megváltoztatja: lekeverve 2 → 1 csatornára.", 16000, 23500},
-      {&TForm1::Mindktcsatorna1, "Az eszköz változatlanul kapja a mintákat.", 32767, 32767},
+      {"Balcsatorna1", "A mintákat megváltoztatja: lekeverve 2 → 1 csatornára.", 16000, 23500},
+      {"Mindktcsatorna1", "Az eszköz változatlanul kapja a mintákat.", 32767, 32767},
   };
   for (const auto& c : cases) {
-    (form.get()->*c.channels)->trigger();
+    Part<QAction>(*form, c.channels)->trigger();
     EXPECT_TRUE(WaitForText(window->Verdict, c.verdict)) << window->Verdict->text().toStdString();
     const int peak = peakHeard();
     EXPECT_GE(peak, c.lowestPeak) << c.verdict;
@@ -247,15 +247,15 @@ TEST_F(OutputWindowAndLoop, OpeningAndClosingTheWindowLeavesTheLoopUnbroken) {
     synth::FillWhiteNoise(s);
     return s;
   }();
-  QTabBar* tabs = form->PageControl1->tabBar();
+  QTabBar* tabs = Part<QTabWidget>(*form, "PageControl1")->tabBar();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(300ms);
   const std::size_t from = recorder->Count();
   for (const auto& close : std::vector<std::function<void(OutputWindow*)>>{
            [](OutputWindow* w) { QTest::keyClick(w, Qt::Key_Escape); },
            [](OutputWindow* w) { QTest::mouseClick(w->Button1, Qt::LeftButton); }}) {
-    form->Hangkimenet1->trigger();
+    Part<QAction>(*form, "Hangkimenet1")->trigger();
     auto* window = form->findChild<OutputWindow*>();
     ASSERT_NE(window, nullptr);
     Play(300ms);
@@ -371,7 +371,7 @@ TEST_P(SpeakerFault, ShowsWhyNoSoundReachesADeviceAndGoesBackByItself) {
     GTEST_SKIP() << "KVINTALA_PULSE_DIR is not set";
   PressSpeaker();
   ASSERT_TRUE(WaitUntil([&] { return Sounding(); })) << "the playing picture once the loop plays";
-  TooltipLog log(form->ToolButton1);
+  TooltipLog log(Part<QToolButton>(*form, "ToolButton1"));
 
   ASSERT_TRUE(c.begin(outage));
   if (c.tookEffect && !c.tookEffect()) {
@@ -379,10 +379,10 @@ TEST_P(SpeakerFault, ShowsWhyNoSoundReachesADeviceAndGoesBackByItself) {
     GTEST_SKIP() << "the server declined: " << c.name;
   }
   EXPECT_TRUE(WaitUntil([&] { return log.Saw(c.tooltip, 2); })) << log.Seen();
-  EXPECT_TRUE(form->ToolButton1->isChecked()) << "the button still says what the user wants";
+  EXPECT_TRUE(Part<QToolButton>(*form, "ToolButton1")->isChecked()) << "the button still says what the user wants";
   ASSERT_TRUE(c.end(outage));
   EXPECT_TRUE(WaitUntil([&] { return Sounding(); }, 10s)) << log.Seen();
-  EXPECT_TRUE(form->ToolButton1->isChecked());
+  EXPECT_TRUE(Part<QToolButton>(*form, "ToolButton1")->isChecked());
   EXPECT_TRUE(player.IsStreaming());
 }
 
@@ -394,23 +394,23 @@ TEST(SpeakerWithoutServer, ShowsThatThereIsNoServerAndTheWindowSaysSo) {
   {
     LoopPlayer player;
     FakeDialogs dialogs;
-    TForm1 form(player, dialogs);
+    MainWindow form(player, dialogs);
     form.show();
-    QTest::mouseClick(form.ToolButton1, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.ToolButton1->property("ImageIndex").toInt() == 2; }, 5000));
-    EXPECT_EQ(form.ToolButton1->toolTip(), "Nincs hangkiszolgáló.");
+    QTest::mouseClick(Part<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Part<QToolButton>(form, "ToolButton1")->property("ImageIndex").toInt() == 2; }, 5000));
+    EXPECT_EQ(Part<QToolButton>(form, "ToolButton1")->toolTip(), "Nincs hangkiszolgáló.");
     EXPECT_TRUE(form.isLooping());
-    form.Hangkimenet1->trigger();
+    Part<QAction>(form, "Hangkimenet1")->trigger();
     auto* window = form.findChild<OutputWindow*>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->State->text(), "Nincs hangkiszolgáló.");
     EXPECT_EQ(window->Server->text(), "–");
     EXPECT_EQ(window->Verdict->text(), "");
     // Released, the speaker shows the plain picture and says nothing.
-    QTest::mouseClick(form.ToolButton1, Qt::LeftButton);
-    EXPECT_EQ(form.ToolButton1->property("ImageIndex").toInt(), 0);
-    EXPECT_EQ(form.ToolButton1->toolTip(), "");
-    form.Kilps1Click();
+    QTest::mouseClick(Part<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
+    EXPECT_EQ(Part<QToolButton>(form, "ToolButton1")->property("ImageIndex").toInt(), 0);
+    EXPECT_EQ(Part<QToolButton>(form, "ToolButton1")->toolTip(), "");
+    form.Quit();
   }
 }
 

@@ -96,7 +96,7 @@ std::size_t ContinuedRun(const std::vector<std::int16_t>& recording, std::size_t
 class WindowPlaybackTest : public RecordedWindowTest {
 protected:
   void ClickTab(int index) {
-    QTabBar* bar = form->PageControl1->tabBar();
+    QTabBar* bar = Part<QTabWidget>(*form, "PageControl1")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   }
 };
@@ -104,12 +104,12 @@ protected:
 TEST_F(WindowPlaybackTest, TheSpeakerLoopsExactlyTheImagesSamples) {
   const auto sine = Sine(1000);
   const std::size_t from = recorder->Count();
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(900ms);
   // Longer than half a second: a fault that recurs as often is heard.
   EXPECT_GT(LongestRun(recorder->Samples(), from, sine, ServerResume(*recorder)), kRate * 6 / 10)
       << "0.6 s of the 1000 Hz loop, sample for sample";
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(200ms);
   const std::size_t afterStop = recorder->Count();
   Play(300ms);
@@ -121,7 +121,7 @@ TEST_F(WindowPlaybackTest, TheSpeakerLoopsExactlyTheImagesSamples) {
 TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
   const auto noise = WhiteNoise();
   const LoopFinder findNoise(noise);
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(300ms);
   ClickTab(1);
   const std::size_t from = recorder->Count();
@@ -141,13 +141,13 @@ TEST_F(WindowPlaybackTest, APageChangeWhileLoopingRestartsWithTheNewSignal) {
 }
 
 TEST_F(WindowPlaybackTest, ASliderMoveWhileLoopingIsHeardInTheSameStream) {
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(300ms);
-  const auto before = Sine(form->Label1->text().toInt());
+  const auto before = Sine(Part<ClickLabel>(*form, "Label1")->text().toInt());
   const std::size_t from = recorder->Count();
   Play(150ms);
-  QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
-  const auto after = Sine(form->Label1->text().toInt());
+  QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar1"), Qt::Key_Right);
+  const auto after = Sine(Part<ClickLabel>(*form, "Label1")->text().toInt());
   Play(400ms);
   EXPECT_GT(ContinuedRun(recorder->Samples(), from, before, after, ServerResume(*recorder)), kRate / 5)
       << "the new tone does not follow the old one in the same stream";
@@ -159,7 +159,7 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
   const char* dir = std::getenv("KVINTALA_PULSE_DIR");
   if (!dir) GTEST_SKIP() << "KVINTALA_PULSE_DIR is not set";
   ClickTab(1);
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(300ms);
 
   recorder.reset();
@@ -168,9 +168,9 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
   ASSERT_TRUE(WaitUntil([&] { return !player.IsConnected(); }));
   // Everything a user may do meanwhile.
   ClickTab(0);
-  QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar1"), Qt::Key_Right);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   ClickTab(1);
   EXPECT_TRUE(form->isLooping());
   ASSERT_TRUE(outage.End());
@@ -180,8 +180,8 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
   ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); })) << "the loop still wanted comes back";
   const auto noise = WhiteNoise();
   const LoopFinder findNoise(noise);
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
-  QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   const std::size_t from = recorder->Count();
   // Longer than half a second: a fault that sets in later in a stream is heard.
   Play(800ms);
@@ -211,22 +211,22 @@ TEST(WindowWithoutServer, PlaysNothingAndNeverHangs) {
   {
     LoopPlayer player;
     FakeDialogs dialogs;
-    TForm1 form(player, dialogs);
+    MainWindow form(player, dialogs);
     form.show();
     const auto start = std::chrono::steady_clock::now();
-    QTest::mouseClick(form.ToolButton1, Qt::LeftButton);
-    for (int page : {1, 2, 3, 4, 0}) form.PageControl1->setCurrentIndex(page);
-    QTest::keyClick(form.ScrollBar1, Qt::Key_End);
-    QTest::keyClick(form.ScrollBar2, Qt::Key_End);
+    QTest::mouseClick(Part<QToolButton>(form, "ToolButton1"), Qt::LeftButton);
+    for (int page : {1, 2, 3, 4, 0}) Part<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
+    QTest::keyClick(Part<ScrollBar>(form, "ScrollBar1"), Qt::Key_End);
+    QTest::keyClick(Part<ScrollBar>(form, "ScrollBar2"), Qt::Key_End);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "every handler returned at once";
     // The window still answers: a timer posted now fires in the event loop.
     bool answered = false;
     QTimer::singleShot(0, &form, [&] { answered = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 1000));
     EXPECT_TRUE(form.isLooping()) << "the speaker stays down, as the player reports nothing";
-    EXPECT_EQ(form.ScrollBar2->value(), 255);
+    EXPECT_EQ(Part<ScrollBar>(form, "ScrollBar2")->value(), 255);
     EXPECT_FALSE(player.IsStreaming());
-    form.Kilps1Click();
+    form.Quit();
   }
 }
 

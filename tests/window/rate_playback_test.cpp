@@ -39,7 +39,7 @@ protected:
                               .c_str()),
               0);
     InstallFontSubstitutes();
-    form = std::make_unique<TForm1>(player, dialogs);
+    form = std::make_unique<MainWindow>(player, dialogs);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
@@ -48,7 +48,7 @@ protected:
     SetDefaultSink(TestSinkName());
   }
   QAction* RateItem(std::int32_t rate) const {
-    return rate == 44100 ? form->N44100Hz1 : rate == 96000 ? form->N96000Hz1 : form->N48000Hz1;
+    return rate == 44100 ? Part<QAction>(*form, "N44100Hz1") : rate == 96000 ? Part<QAction>(*form, "N96000Hz1") : Part<QAction>(*form, "N48000Hz1");
   }
   std::vector<std::int16_t> ImageSamples() const {
     std::vector<std::int16_t> s(form->image()->Read32(40) / 2);
@@ -59,16 +59,16 @@ protected:
     for (int i = 0; i < 300 && !condition(); ++i) QTest::qWait(10);
     return condition();
   }
-  void ClickSpeaker() { QTest::mouseClick(form->ToolButton1, Qt::LeftButton); }
+  void ClickSpeaker() { QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton); }
 
   LoopPlayer player;  // outlives the window, which stops it first
   FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST_P(RatePlayback, TheSinkOfTheSameRateHearsTheImageUnchanged) {
   const SinkRate r = GetParam();
-  QTabBar* tabs = form->PageControl1->tabBar();
+  QTabBar* tabs = Part<QTabWidget>(*form, "PageControl1")->tabBar();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());  // noise: aligns one way only
   RateItem(r.rate)->trigger();
   ASSERT_EQ(form->image()->Read32(24), std::uint32_t(r.rate));

@@ -34,13 +34,13 @@ class RateResetTest : public WindowTest {
 protected:
   void TypeRange(const QString& low, const QString& high) {
     dialogs.QueueOk(high);
-    ClickWidget(form->StaticText2);
+    ClickWidget(Part<ClickLabel>(*form, "StaticText2"));
     dialogs.QueueOk(low);
-    ClickWidget(form->StaticText1);
+    ClickWidget(Part<ClickLabel>(*form, "StaticText1"));
   }
   void TypeFrequency(const QString& frequency) {
     dialogs.QueueOk(frequency);
-    ClickWidget(form->Label1);
+    ClickWidget(Part<ClickLabel>(*form, "Label1"));
   }
   void Reset() { Key(Qt::Key_D, Qt::ControlModifier); }
   // Starts the loop and forgets the calls so far.
@@ -49,7 +49,7 @@ protected:
     ASSERT_TRUE(form->isLooping());
     player.Clear();
   }
-  std::vector<QAction*> RateItems() const { return {form->N44100Hz1, form->N48000Hz1, form->N96000Hz1}; }
+  std::vector<QAction*> RateItems() const { return {Part<QAction>(*form, "N44100Hz1"), Part<QAction>(*form, "N48000Hz1"), Part<QAction>(*form, "N96000Hz1")}; }
   std::vector<bool> RateMarks() const {
     std::vector<bool> marks;
     for (QAction* item : RateItems()) marks.push_back(item->isChecked());
@@ -74,10 +74,10 @@ TEST_F(RateResetTest, EachRateItemMarksItselfWritesTheHeaderAndRebuilds) {
   };
   StartLooping();
   for (const auto& [item, rate, marks] :
-       {Case{form->N96000Hz1, 96000, {false, false, true}},
-        Case{form->N44100Hz1, 44100, {true, false, false}},
-        Case{form->N44100Hz1, 44100, {true, false, false}},
-        Case{form->N48000Hz1, 48000, {false, true, false}}}) {
+       {Case{Part<QAction>(*form, "N96000Hz1"), 96000, {false, false, true}},
+        Case{Part<QAction>(*form, "N44100Hz1"), 44100, {true, false, false}},
+        Case{Part<QAction>(*form, "N44100Hz1"), 44100, {true, false, false}},
+        Case{Part<QAction>(*form, "N48000Hz1"), 48000, {false, true, false}}}) {
     player.Clear();
     item->trigger();
     EXPECT_EQ(form->sampleRate(), rate);
@@ -87,24 +87,24 @@ TEST_F(RateResetTest, EachRateItemMarksItselfWritesTheHeaderAndRebuilds) {
     // The same rate again still rebuilds and restarts.
     EXPECT_EQ(player.Sequence(), "play") << rate;
     EXPECT_EQ(player.calls.back().dataLength, std::uint32_t(2 * rate));
-    EXPECT_EQ(form->freqMin(), 20);
-    EXPECT_EQ(form->freqMax(), 20000);
+    EXPECT_EQ(form->sinePage().FreqMin(), 20);
+    EXPECT_EQ(form->sinePage().FreqMax(), 20000);
   }
 }
 
 TEST_F(RateResetTest, ALowerRatePullsTheRangeDownButNotTheSlider) {
-  form->N96000Hz1->trigger();
+  Part<QAction>(*form, "N96000Hz1")->trigger();
   TypeRange("20", "48000");
   TypeFrequency("30000");
-  const int slider = form->ScrollBar1->value();
+  const int slider = Part<ScrollBar>(*form, "ScrollBar1")->value();
 
-  form->N44100Hz1->trigger();
-  EXPECT_EQ(form->freqMax(), 22050);
-  EXPECT_EQ(form->StaticText2->text(), "fmax=22050 Hz");
-  EXPECT_EQ(form->freqMin(), 20);
-  EXPECT_EQ(form->StaticText1->text(), "fmin=20 Hz");
-  EXPECT_EQ(form->Label1->text(), "22050");
-  EXPECT_EQ(form->ScrollBar1->value(), slider);
+  Part<QAction>(*form, "N44100Hz1")->trigger();
+  EXPECT_EQ(form->sinePage().FreqMax(), 22050);
+  EXPECT_EQ(Part<ClickLabel>(*form, "StaticText2")->text(), "fmax=22050 Hz");
+  EXPECT_EQ(form->sinePage().FreqMin(), 20);
+  EXPECT_EQ(Part<ClickLabel>(*form, "StaticText1")->text(), "fmin=20 Hz");
+  EXPECT_EQ(Part<ClickLabel>(*form, "Label1")->text(), "22050");
+  EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar1")->value(), slider);
   EXPECT_EQ(DataLength(), 88200u);
   std::vector<std::int16_t> expected(44100);
   synth::FillSine(expected, 22050, 44100);
@@ -112,29 +112,29 @@ TEST_F(RateResetTest, ALowerRatePullsTheRangeDownButNotTheSlider) {
 }
 
 TEST_F(RateResetTest, ARangeAboveHalfTheRateKeepsOneHertzAndNeverWidensAgain) {
-  form->N96000Hz1->trigger();
+  Part<QAction>(*form, "N96000Hz1")->trigger();
   TypeRange("30000", "48000");
   TypeFrequency("40000");
 
-  form->N48000Hz1->trigger();
-  EXPECT_EQ(form->freqMax(), 24000);
-  EXPECT_EQ(form->freqMin(), 23999);
-  EXPECT_EQ(form->StaticText1->text(), "fmin=23999 Hz");
-  EXPECT_EQ(form->StaticText2->text(), "fmax=24000 Hz");
-  EXPECT_EQ(form->Label1->text(), "24000");
+  Part<QAction>(*form, "N48000Hz1")->trigger();
+  EXPECT_EQ(form->sinePage().FreqMax(), 24000);
+  EXPECT_EQ(form->sinePage().FreqMin(), 23999);
+  EXPECT_EQ(Part<ClickLabel>(*form, "StaticText1")->text(), "fmin=23999 Hz");
+  EXPECT_EQ(Part<ClickLabel>(*form, "StaticText2")->text(), "fmax=24000 Hz");
+  EXPECT_EQ(Part<ClickLabel>(*form, "Label1")->text(), "24000");
 
-  form->N96000Hz1->trigger();
-  EXPECT_EQ(form->freqMin(), 23999);
-  EXPECT_EQ(form->freqMax(), 24000);
+  Part<QAction>(*form, "N96000Hz1")->trigger();
+  EXPECT_EQ(form->sinePage().FreqMin(), 23999);
+  EXPECT_EQ(form->sinePage().FreqMax(), 24000);
 }
 
 TEST_F(RateResetTest, ARangeEndAtHalfTheNewRateStaysAndSoDoesItsFrequency) {
   TypeRange("20", "22050");
   TypeFrequency("22050");
-  form->N44100Hz1->trigger();
-  EXPECT_EQ(form->freqMax(), 22050);
-  EXPECT_EQ(form->Label1->text(), "22050");
-  EXPECT_EQ(form->StaticText2->text(), "fmax=22050 Hz");
+  Part<QAction>(*form, "N44100Hz1")->trigger();
+  EXPECT_EQ(form->sinePage().FreqMax(), 22050);
+  EXPECT_EQ(Part<ClickLabel>(*form, "Label1")->text(), "22050");
+  EXPECT_EQ(Part<ClickLabel>(*form, "StaticText2")->text(), "fmax=22050 Hz");
 }
 
 // A rebuild hands the new loop over once, and says nothing of its samples
@@ -150,7 +150,7 @@ TEST_F(RateResetTest, ARebuildHandsTheLoopOverOnceAndOnlyAFrequencyStepRewritesI
     EXPECT_EQ(player.rewrites, 0) << "page " << page;
   }
   player.Clear();
-  QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
+  QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar1"), Qt::Key_Right);
   EXPECT_EQ(player.Sequence(), "");
   EXPECT_EQ(player.rewrites, 1);
 }
@@ -162,7 +162,7 @@ TEST_F(RateResetTest, ResetFromTheStartValuesRebuildsOnlyAtTheEnd) {
     player.Clear();
     Reset();
     EXPECT_EQ(player.Sequence(), "play") << "page " << page;
-    EXPECT_EQ(form->PageControl1->currentIndex(), page);
+    EXPECT_EQ(Part<QTabWidget>(*form, "PageControl1")->currentIndex(), page);
     EXPECT_TRUE(form->isLooping());
   }
 }
@@ -174,24 +174,24 @@ TEST_F(RateResetTest, CtrlDResetsWhicheverControlHasTheFocus) {
     int page;
     QWidget* widget;
   };
-  for (const auto& [page, widget] : {Focus{0, form->ScrollBar1}, Focus{1, form->RadioButton2},
-                                     Focus{2, form->Edit1}, Focus{2, form->Edit2},
-                                     Focus{4, form->SpinEdit1}, Focus{4, form->ScrollBar2}}) {
+  for (const auto& [page, widget] : {Focus{0, Part<ScrollBar>(*form, "ScrollBar1")}, Focus{1, Part<RadioButton>(*form, "RadioButton2")},
+                                     Focus{2, Part<Edit>(*form, "Edit1")}, Focus{2, Part<Edit>(*form, "Edit2")},
+                                     Focus{4, Part<SpinEdit>(*form, "SpinEdit1")}, Focus{4, Part<ScrollBar>(*form, "ScrollBar2")}}) {
     ClickTab(page);
-    form->N96000Hz1->trigger();
+    Part<QAction>(*form, "N96000Hz1")->trigger();
     widget->setFocus();
     ASSERT_TRUE(widget->hasFocus()) << widget->objectName().toStdString();
     Reset();
     EXPECT_EQ(form->sampleRate(), 48000) << widget->objectName().toStdString();
   }
-  EXPECT_EQ(form->Edit1->text(), "60");
-  EXPECT_EQ(form->Edit2->text(), "7000");
+  EXPECT_EQ(Part<Edit>(*form, "Edit1")->text(), "60");
+  EXPECT_EQ(Part<Edit>(*form, "Edit2")->text(), "7000");
 }
 
 TEST_F(RateResetTest, ResetOnTheNoisePageRebuildsWhiteNoiseAtTheOldRateFirst) {
   ClickTab(1);
-  ClickWidget(form->RadioButton2);
-  form->N96000Hz1->trigger();
+  ClickWidget(Part<RadioButton>(*form, "RadioButton2"));
+  Part<QAction>(*form, "N96000Hz1")->trigger();
   StartLooping();
 
   Reset();
@@ -204,8 +204,8 @@ TEST_F(RateResetTest, ResetOnTheNoisePageRebuildsWhiteNoiseAtTheOldRateFirst) {
   EXPECT_EQ(atNewRate.sampleRate, 48000u);
   EXPECT_EQ(atNewRate.dataLength, 192000u);
   EXPECT_EQ(atNewRate.head, WhiteNoiseHead());
-  EXPECT_TRUE(form->RadioButton1->isChecked());
-  EXPECT_FALSE(form->RadioButton2->isChecked());
+  EXPECT_TRUE(Part<RadioButton>(*form, "RadioButton1")->isChecked());
+  EXPECT_FALSE(Part<RadioButton>(*form, "RadioButton2")->isChecked());
   EXPECT_EQ(RateMarks(), (std::vector<bool>{false, true, false}));
 }
 
@@ -226,21 +226,21 @@ class ResetSquare : public RateResetTest, public ::testing::WithParamInterface<S
 TEST_P(ResetSquare, RebuildsAsTheSpinEditsAndTheTieChange) {
   const SquareCase& c = GetParam();
   ClickTab(4);
-  if (!c.tied) ClickWidget(form->CheckBox1);
-  ASSERT_EQ(form->CheckBox1->isChecked(), c.tied);
-  form->SpinEdit1->SetValue(c.positive);
-  form->SpinEdit2->SetValue(c.negative);
-  ASSERT_EQ(form->SpinEdit2->Value(), c.negative);
+  if (!c.tied) ClickWidget(Part<QCheckBox>(*form, "CheckBox1"));
+  ASSERT_EQ(Part<QCheckBox>(*form, "CheckBox1")->isChecked(), c.tied);
+  Part<SpinEdit>(*form, "SpinEdit1")->SetValue(c.positive);
+  Part<SpinEdit>(*form, "SpinEdit2")->SetValue(c.negative);
+  ASSERT_EQ(Part<SpinEdit>(*form, "SpinEdit2")->Value(), c.negative);
   ClickTab(c.page);
   StartLooping();
 
   Reset();
   EXPECT_EQ(Rebuilds(), c.rebuilds);
   EXPECT_EQ(player.calls.size(), c.rebuilds.size()) << player.Sequence();
-  EXPECT_EQ(form->SpinEdit1->Value(), 100);
-  EXPECT_EQ(form->SpinEdit2->Value(), 100);
-  EXPECT_TRUE(form->CheckBox1->isChecked());
-  EXPECT_FALSE(form->SpinEdit2->isEnabled());
+  EXPECT_EQ(Part<SpinEdit>(*form, "SpinEdit1")->Value(), 100);
+  EXPECT_EQ(Part<SpinEdit>(*form, "SpinEdit2")->Value(), 100);
+  EXPECT_TRUE(Part<QCheckBox>(*form, "CheckBox1")->isChecked());
+  EXPECT_FALSE(Part<SpinEdit>(*form, "SpinEdit2")->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,34 +256,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RateResetTest, ResetRestoresEverySignalSettingAndLeavesTheRest) {
-  form->N96000Hz1->trigger();
+  Part<QAction>(*form, "N96000Hz1")->trigger();
   TypeRange("100", "30000");
   TypeFrequency("12000");
   Key(Qt::Key_Home);
-  form->Edit1->setText("123");
-  form->Edit2->setText("456");
-  form->Label6->setText("7:1");
-  form->UpDown1->SetPosition(7);
-  form->RadioButton3->setChecked(true);
-  form->RadioButton5->setChecked(true);
-  form->MindgFll1->trigger();
+  Part<Edit>(*form, "Edit1")->setText("123");
+  Part<Edit>(*form, "Edit2")->setText("456");
+  Part<QLabel>(*form, "Label6")->setText("7:1");
+  Part<UpDown>(*form, "UpDown1")->SetPosition(7);
+  Part<RadioButton>(*form, "RadioButton3")->setChecked(true);
+  Part<RadioButton>(*form, "RadioButton5")->setChecked(true);
+  Part<QAction>(*form, "MindgFll1")->trigger();
   ClickTab(3);
   ClickSpeaker();
 
   Reset();
-  EXPECT_EQ(form->Label1->text(), "1000") << "the slider's handler stays out of it";
-  EXPECT_EQ(form->freqMin(), 20);
-  EXPECT_EQ(form->freqMax(), 20000);
-  EXPECT_EQ(form->StaticText1->text(), "fmin=20 Hz");
-  EXPECT_EQ(form->StaticText2->text(), "fmax=20000 Hz");
-  EXPECT_EQ(form->ScrollBar1->value(), 566);
-  EXPECT_FALSE(form->sliderSync());
-  EXPECT_TRUE(form->RadioButton1->isChecked());
-  EXPECT_TRUE(form->RadioButton4->isChecked());
-  EXPECT_EQ(form->Edit1->text(), "60");
-  EXPECT_EQ(form->Edit2->text(), "7000");
-  EXPECT_EQ(form->Label6->text(), "4:1");
-  EXPECT_EQ(form->UpDown1->Position(), 4);
+  EXPECT_EQ(Part<ClickLabel>(*form, "Label1")->text(), "1000") << "the slider's handler stays out of it";
+  EXPECT_EQ(form->sinePage().FreqMin(), 20);
+  EXPECT_EQ(form->sinePage().FreqMax(), 20000);
+  EXPECT_EQ(Part<ClickLabel>(*form, "StaticText1")->text(), "fmin=20 Hz");
+  EXPECT_EQ(Part<ClickLabel>(*form, "StaticText2")->text(), "fmax=20000 Hz");
+  EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar1")->value(), 566);
+  EXPECT_FALSE(form->sinePage().SliderSync());
+  EXPECT_TRUE(Part<RadioButton>(*form, "RadioButton1")->isChecked());
+  EXPECT_TRUE(Part<RadioButton>(*form, "RadioButton4")->isChecked());
+  EXPECT_EQ(Part<Edit>(*form, "Edit1")->text(), "60");
+  EXPECT_EQ(Part<Edit>(*form, "Edit2")->text(), "7000");
+  EXPECT_EQ(Part<QLabel>(*form, "Label6")->text(), "4:1");
+  EXPECT_EQ(Part<UpDown>(*form, "UpDown1")->Position(), 4);
   EXPECT_EQ(form->sampleRate(), 48000);
   EXPECT_EQ(HeaderRate(), 48000u);
   EXPECT_EQ(HeaderByteRate(), 96000u);
@@ -292,9 +292,9 @@ TEST_F(RateResetTest, ResetRestoresEverySignalSettingAndLeavesTheRest) {
   synth::FillImpulse(impulse, 32767, 48000);
   EXPECT_EQ(Samples(24000), impulse);
 
-  EXPECT_EQ(form->PageControl1->currentIndex(), 3);
+  EXPECT_EQ(Part<QTabWidget>(*form, "PageControl1")->currentIndex(), 3);
   EXPECT_TRUE(form->isLooping());
-  EXPECT_TRUE(form->MindgFll1->isChecked());
+  EXPECT_TRUE(Part<QAction>(*form, "MindgFll1")->isChecked());
   EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
@@ -303,12 +303,12 @@ TEST_F(RateResetTest, StayOnTopTogglesMarkAndFlagInPlaceWithoutTouchingPlayback)
   const WId id = form->winId();
   const QRect geometry = form->geometry();
   const Qt::WindowFlags flags = form->windowFlags();
-  EXPECT_FALSE(form->MindgFll1->isChecked());
-  EXPECT_TRUE(form->MindgFll1->isCheckable());
+  EXPECT_FALSE(Part<QAction>(*form, "MindgFll1")->isChecked());
+  EXPECT_TRUE(Part<QAction>(*form, "MindgFll1")->isCheckable());
 
   for (bool on : {true, false}) {
-    form->MindgFll1->trigger();
-    EXPECT_EQ(form->MindgFll1->isChecked(), on);
+    Part<QAction>(*form, "MindgFll1")->trigger();
+    EXPECT_EQ(Part<QAction>(*form, "MindgFll1")->isChecked(), on);
     EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
     EXPECT_EQ(form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
     EXPECT_EQ(form->winId(), id);
@@ -323,12 +323,12 @@ TEST_F(RateResetTest, StayOnTopTogglesMarkAndFlagInPlaceWithoutTouchingPlayback)
 TEST_F(RateResetTest, StayOnTopSetBeforeTheWindowIsCreatedReachesIt) {
   RecordingPlayer silent;
   FakeDialogs noDialogs;
-  TForm1 fresh(silent, noDialogs);
-  fresh.MindgFll1Click();
+  MainWindow fresh(silent, noDialogs);
+  fresh.ToggleStayOnTop();
   fresh.show();
   ASSERT_NE(fresh.windowHandle(), nullptr);
   EXPECT_TRUE(fresh.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_TRUE(fresh.MindgFll1->isChecked());
+  EXPECT_TRUE(Part<QAction>(fresh, "MindgFll1")->isChecked());
 }
 
 }  // namespace
@@ -337,13 +337,13 @@ TEST_F(RateResetTest, StayOnTopSetBeforeTheWindowIsCreatedReachesIt) {
 // at start; a choice goes to the player at once without a rebuild, and the
 // reset leaves it alone.
 TEST_F(RateResetTest, ChannelChoiceGoesToThePlayerAndOutlivesTheReset) {
-  const QList<QAction*> settings = form->Belltsok1->actions();
-  const auto rate = settings.indexOf(form->Mintavtelifrekvencia1->menuAction());
+  const QList<QAction*> settings = Part<QMenu>(*form, "Belltsok1")->actions();
+  const auto rate = settings.indexOf(Part<QMenu>(*form, "Mintavtelifrekvencia1")->menuAction());
   ASSERT_GE(rate, 0);
   ASSERT_LT(rate + 1, settings.size());
-  EXPECT_EQ(settings[rate + 1], form->Csatorna1->menuAction());
-  EXPECT_EQ(form->Csatorna1->title(), "Csatorna");
-  const std::vector<QAction*> items{form->Mindktcsatorna1, form->Balcsatorna1, form->Jobbcsatorna1};
+  EXPECT_EQ(settings[rate + 1], Part<QMenu>(*form, "Csatorna1")->menuAction());
+  EXPECT_EQ(Part<QMenu>(*form, "Csatorna1")->title(), "Csatorna");
+  const std::vector<QAction*> items{Part<QAction>(*form, "Mindktcsatorna1"), Part<QAction>(*form, "Balcsatorna1"), Part<QAction>(*form, "Jobbcsatorna1")};
   const auto marks = [&] {
     std::vector<bool> m;
     for (QAction* item : items) m.push_back(item->isChecked());
@@ -355,7 +355,7 @@ TEST_F(RateResetTest, ChannelChoiceGoesToThePlayerAndOutlivesTheReset) {
   EXPECT_EQ(marks(), (std::vector<bool>{true, false, false}));
 
   StartLooping();
-  form->Hangkimenet1->trigger();
+  Part<QAction>(*form, "Hangkimenet1")->trigger();
   auto* output = form->findChild<OutputWindow*>();
   ASSERT_NE(output, nullptr);
   EXPECT_EQ(output->Channel->text(), "mindkét csatorna (egycsatornás hangfolyam)");
@@ -364,11 +364,11 @@ TEST_F(RateResetTest, ChannelChoiceGoesToThePlayerAndOutlivesTheReset) {
     OutputChannels channels;
     std::vector<bool> marks;
     QString shown;  // in the sound-output window
-  } choices[] = {{form->Jobbcsatorna1, OutputChannels::Right, {false, false, true}, "jobb csatorna (a bal néma)"},
-                 {form->Balcsatorna1, OutputChannels::Left, {false, true, false}, "bal csatorna (a jobb néma)"},
-                 {form->Mindktcsatorna1, OutputChannels::Both, {true, false, false},
+  } choices[] = {{Part<QAction>(*form, "Jobbcsatorna1"), OutputChannels::Right, {false, false, true}, "jobb csatorna (a bal néma)"},
+                 {Part<QAction>(*form, "Balcsatorna1"), OutputChannels::Left, {false, true, false}, "bal csatorna (a jobb néma)"},
+                 {Part<QAction>(*form, "Mindktcsatorna1"), OutputChannels::Both, {true, false, false},
                   "mindkét csatorna (egycsatornás hangfolyam)"},
-                 {form->Balcsatorna1, OutputChannels::Left, {false, true, false}, "bal csatorna (a jobb néma)"}};
+                 {Part<QAction>(*form, "Balcsatorna1"), OutputChannels::Left, {false, true, false}, "bal csatorna (a jobb néma)"}};
   for (const auto& c : choices) {
     c.item->trigger();
     EXPECT_EQ(player.channels, c.channels) << c.item->text().toStdString();

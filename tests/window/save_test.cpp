@@ -33,6 +33,7 @@
 #include "app/wave_file_name.h"
 #include "synth/core/impulse.h"
 #include "tests/window/window_fixture.h"
+#include "tests/support/find_part.h"
 
 extern char** environ;
 
@@ -105,12 +106,12 @@ protected:
   QString StartPath() const { return dialogs.saves.empty() ? QString() : dialogs.saves.back().startPath; }
 
   void SetRate(std::int32_t rate) {
-    QAction* item = rate == 44100 ? form->N44100Hz1 : rate == 96000 ? form->N96000Hz1 : form->N48000Hz1;
+    QAction* item = rate == 44100 ? Part<QAction>(*form, "N44100Hz1") : rate == 96000 ? Part<QAction>(*form, "N96000Hz1") : Part<QAction>(*form, "N48000Hz1");
     item->trigger();
   }
   void TypeFrequency(const QString& text) {
     dialogs.QueueOk(text);
-    ClickWidget(form->Label1);
+    ClickWidget(Part<ClickLabel>(*form, "Label1"));
   }
   void TypeOver(SpinEdit* box, const QString& text) {
     box->Editor()->setFocus();
@@ -165,26 +166,26 @@ TEST_F(SaveTest, SavedFileEqualsWhatKvintalaRenderWritesWhileTheLoopPlaysOn) {
       {48000, [] {}, {"sine", "1000"}, "szinusz_1000Hz_48000.wav"},
       {44100, [&] { TypeFrequency("440"); }, {"sine", "440"}, "szinusz_440Hz_44100.wav"},
       {96000, [&] { TypeFrequency("20000"); }, {"sine", "20000"}, "szinusz_20000Hz_96000.wav"},
-      {48000, [&] { ClickTab(1); ClickWidget(form->RadioButton1); }, {"white"}, "feher_zaj_48000.wav"},
-      {96000, [&] { ClickWidget(form->RadioButton2); }, {"pink"}, "rozsaszin_zaj_96000.wav"},
-      {44100, [&] { ClickWidget(form->RadioButton3); }, {"brown"}, "barna_zaj_44100.wav"},
+      {48000, [&] { ClickTab(1); ClickWidget(Part<RadioButton>(*form, "RadioButton1")); }, {"white"}, "feher_zaj_48000.wav"},
+      {96000, [&] { ClickWidget(Part<RadioButton>(*form, "RadioButton2")); }, {"pink"}, "rozsaszin_zaj_96000.wav"},
+      {44100, [&] { ClickWidget(Part<RadioButton>(*form, "RadioButton3")); }, {"brown"}, "barna_zaj_44100.wav"},
       {48000, [&] { ClickTab(2); }, {"dual", "60", "7000", "4"}, "dual_60_7000_4-1_48000.wav"},
       {96000,
        [&] {
-         form->Edit1->setText("440");
-         form->Edit2->setText("1000");
-         for (int i = 0; i < 5; ++i) QTest::mouseClick(form->UpDown1->UpButton(), Qt::LeftButton);
-         QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+         Part<Edit>(*form, "Edit1")->setText("440");
+         Part<Edit>(*form, "Edit2")->setText("1000");
+         for (int i = 0; i < 5; ++i) QTest::mouseClick(Part<UpDown>(*form, "UpDown1")->UpButton(), Qt::LeftButton);
+         QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton3"), Qt::LeftButton);
        },
        {"dual", "440", "1000", "9"},
        "dual_440_1000_9-1_96000.wav"},
-      {48000, [&] { ClickTab(3); ClickWidget(form->RadioButton4); }, {"impulse", "pos"}, "impulzus_pozitiv_48000.wav"},
-      {44100, [&] { ClickWidget(form->RadioButton5); }, {"impulse", "neg"}, "impulzus_negativ_44100.wav"},
+      {48000, [&] { ClickTab(3); ClickWidget(Part<RadioButton>(*form, "RadioButton4")); }, {"impulse", "pos"}, "impulzus_pozitiv_48000.wav"},
+      {44100, [&] { ClickWidget(Part<RadioButton>(*form, "RadioButton5")); }, {"impulse", "neg"}, "impulzus_negativ_44100.wav"},
       {48000, [&] { ClickTab(4); }, {"square", "100", "100"}, "negyszog_100_100_48000.wav"},
       {96000,
        [&] {
-         ClickWidget(form->CheckBox1);
-         TypeOver(form->SpinEdit1, "3");
+         ClickWidget(Part<QCheckBox>(*form, "CheckBox1"));
+         TypeOver(Part<SpinEdit>(*form, "SpinEdit1"), "3");
        },
        {"square", "3", "100"},
        "negyszog_3_100_96000.wav"},
@@ -220,9 +221,9 @@ TEST_F(SaveTest, SavedFileCarriesTheChosenChannelsAsKvintalaRenderWritesThem) {
     const char* channel;
     std::uint16_t channels;  // in the saved header
   } cases[] = {
-      {form->Balcsatorna1, "left", 2},
-      {form->Jobbcsatorna1, "right", 2},
-      {form->Mindktcsatorna1, "both", 1},
+      {Part<QAction>(*form, "Balcsatorna1"), "left", 2},
+      {Part<QAction>(*form, "Jobbcsatorna1"), "right", 2},
+      {Part<QAction>(*form, "Mindktcsatorna1"), "both", 1},
   };
   ClickSpeaker();
   for (const auto& c : cases) {
@@ -252,15 +253,15 @@ TEST_F(SaveTest, SavedFileCarriesTheChosenChannelsAsKvintalaRenderWritesThem) {
 }
 
 TEST_F(SaveTest, MenuItemAboveExitOpensTheDialogInTheFolderUsedLast) {
-  const QList<QAction*> items = form->Program1->actions();
+  const QList<QAction*> items = Part<QMenu>(*form, "Program1")->actions();
   ASSERT_EQ(items.size(), 3);
-  EXPECT_EQ(items[1], form->MentsWAVfjlknt1);
-  EXPECT_EQ(items[2], form->Kilps1);
-  EXPECT_EQ(form->MentsWAVfjlknt1->text(), "Mentés WAV-fájlként…");
-  EXPECT_EQ(form->MentsWAVfjlknt1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(items[1], Part<QAction>(*form, "MentsWAVfjlknt1"));
+  EXPECT_EQ(items[2], Part<QAction>(*form, "Kilps1"));
+  EXPECT_EQ(Part<QAction>(*form, "MentsWAVfjlknt1")->text(), "Mentés WAV-fájlként…");
+  EXPECT_EQ(Part<QAction>(*form, "MentsWAVfjlknt1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
 
   dialogs.QueueSaveCancel();
-  form->MentsWAVfjlknt1->trigger();
+  Part<QAction>(*form, "MentsWAVfjlknt1")->trigger();
   ASSERT_EQ(dialogs.saves.size(), 1u);
   EXPECT_EQ(dialogs.saves[0].parent, form.get());
   EXPECT_EQ(dialogs.saves[0].caption, "Mentés WAV-fájlként");
@@ -271,7 +272,7 @@ TEST_F(SaveTest, MenuItemAboveExitOpensTheDialogInTheFolderUsedLast) {
   fs::create_directory(dir / "sub");
   SaveAs(dir / "sub" / "first.wav");
   ClickTab(1);
-  ClickWidget(form->RadioButton2);
+  ClickWidget(Part<RadioButton>(*form, "RadioButton2"));
   dialogs.QueueSaveCancel();
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(StartPath(), QString::fromStdString((dir / "sub" / "rozsaszin_zaj_48000.wav").string()));

@@ -18,13 +18,14 @@
 #include "widgets/spin_edit.h"
 #include "tests/support/sink_inputs.h"
 #include "tests/window/sound_window_fixture.h"
+#include "tests/support/find_part.h"
 
 namespace {
 
 class ServerStreamsTest : public SoundWindowTest {
 protected:
   void ClickTab(int index) {
-    QTabBar* bar = form->PageControl1->tabBar();
+    QTabBar* bar = Part<QTabWidget>(*form, "PageControl1")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   }
   void ClickUpArrow(SpinEdit* box) {
@@ -52,16 +53,16 @@ TEST_F(ServerStreamsTest, OneStreamWhilePlayingAndNoneAfterAnyRebuild) {
       {"five steps of the first half-period with \"Együtt\" ticked (two rebuilds each)",
        [&] {
          ClickTab(4);
-         if (!form->CheckBox1->isChecked()) QTest::mouseClick(form->CheckBox1, Qt::LeftButton, {}, {8, 8});
+         if (!Part<QCheckBox>(*form, "CheckBox1")->isChecked()) QTest::mouseClick(Part<QCheckBox>(*form, "CheckBox1"), Qt::LeftButton, {}, {8, 8});
        },
        [&] {
-         for (int i = 0; i < 5; ++i) ClickUpArrow(form->SpinEdit1);
+         for (int i = 0; i < 5; ++i) ClickUpArrow(Part<SpinEdit>(*form, "SpinEdit1"));
        }},
       {"reset from a changed state",
        [&] {
          ClickTab(1);
-         form->RadioButton3->setChecked(true);
-         form->N44100Hz1->trigger();
+         Part<RadioButton>(*form, "RadioButton3")->setChecked(true);
+         Part<QAction>(*form, "N44100Hz1")->trigger();
        },
        [&] {
          // Where real keys go: to the widget with the focus.
@@ -71,19 +72,19 @@ TEST_F(ServerStreamsTest, OneStreamWhilePlayingAndNoneAfterAnyRebuild) {
       {"96000 Hz on the pink noise page",
        [&] {
          ClickTab(1);
-         form->RadioButton2->setChecked(true);
-         form->N48000Hz1->trigger();
+         Part<RadioButton>(*form, "RadioButton2")->setChecked(true);
+         Part<QAction>(*form, "N48000Hz1")->trigger();
        },
-       [&] { form->N96000Hz1->trigger(); }},
+       [&] { Part<QAction>(*form, "N96000Hz1")->trigger(); }},
   };
   for (const auto& action : actions) {
     action.setUp();
-    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); })) << action.what;
     action.act();
     EXPECT_EQ(StreamsBecome(1), 1u) << action.what;
     EXPECT_TRUE(WaitUntil([&] { return player.IsStreaming(); })) << action.what;
-    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
     EXPECT_EQ(StreamsBecome(0), 0u) << action.what << ", speaker off";
   }
 }

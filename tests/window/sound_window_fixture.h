@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "app/fonts.h"
-#include "app/form1.h"
+#include "app/main_window.h"
+#include "pages/sine_page.h"
+#include "tests/support/find_part.h"
 #include "sound/loop_player.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/monitor_recorder.h"
@@ -24,7 +26,7 @@ protected:
     if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (tools/test.sh starts one)";
     ASSERT_TRUE(SetTestSinkVolume(PA_VOLUME_NORM));
     InstallFontSubstitutes();
-    form = std::make_unique<TForm1>(player, dialogs);
+    form = std::make_unique<MainWindow>(player, dialogs);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
@@ -44,7 +46,7 @@ protected:
 
   LoopPlayer player;  // outlives the window, which stops it first
   FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 // The same, with the sink's monitor recorded from the start.

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "tests/window/window_fixture.h"
+#include "tests/support/find_part.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ TEST_F(StayOnTopX11, TheWindowManagerKeepsTheSameWindowAboveAndLetsItGo) {
   form->installEventFilter(&counter);
 
   for (bool on : {true, false}) {
-    form->MindgFll1->trigger();
-    EXPECT_EQ(form->MindgFll1->isChecked(), on);
+    Part<QAction>(*form, "MindgFll1")->trigger();
+    EXPECT_EQ(Part<QAction>(*form, "MindgFll1")->isChecked(), on);
     EXPECT_TRUE(WaitForAbove(on)) << NetWmState(id).toStdString();
     EXPECT_EQ(form->winId(), id);
     EXPECT_EQ(Place(id), before) << "on=" << on;

@@ -109,7 +109,7 @@ protected:
   bool WaitUntil(const std::function<bool()>& condition) {
     return SoundWindowTest::WaitUntil(condition, 3s);
   }
-  void Speaker() { QTest::mouseClick(form->ToolButton1, Qt::LeftButton); }
+  void Speaker() { QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton); }
   // The stream's volume once it is `volume`, or what it was when waiting ended.
   pa_volume_t StreamVolumeBecomes(pa_volume_t volume) {
     std::optional<SinkInput> input;
@@ -142,11 +142,11 @@ TEST_F(VolumeTest, EachPositionSetsTheStreamsOwnVolumeAndIsHeardScaled) {
   const auto sine = Sine(1000, 48000);
   MonitorRecorder recorder(48000);
   ASSERT_TRUE(recorder.Start()) << recorder.Error();
-  form->ScrollBar2->setValue(10);  // so that moving to 0 is a change
+  Part<ScrollBar>(*form, "ScrollBar2")->setValue(10);  // so that moving to 0 is a change
   Speaker();
   ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
   for (int position : {0, 1, 128, 254, 255}) {
-    form->ScrollBar2->setValue(position);
+    Part<ScrollBar>(*form, "ScrollBar2")->setValue(position);
     const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(position));
     EXPECT_EQ(StreamVolumeBecomes(volume), volume) << "position " << position;
     recorder.RecordFor(100ms);  // what the sink held before the change plays out
@@ -156,7 +156,7 @@ TEST_F(VolumeTest, EachPositionSetsTheStreamsOwnVolumeAndIsHeardScaled) {
     EXPECT_TRUE(HeardScaled(recorder.Samples(), from, 27600, sine, volume, ServerResume(recorder)))
         << "position " << position;
   }
-  EXPECT_EQ(form->ScrollBar2->value(), 255);
+  EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar2")->value(), 255);
 }
 
 // The read on activation, with what the Part's edge cases say is written back.
@@ -177,8 +177,8 @@ TEST_F(VolumeTest, AChangeMadeElsewhereShowsWhenTheWindowIsActiveAgain) {
   };
   for (const auto& c : cases) {
     // A move is written; the outside change must come after it.
-    const bool moves = form->ScrollBar2->value() != c.positionBefore;
-    form->ScrollBar2->setValue(c.positionBefore);
+    const bool moves = Part<ScrollBar>(*form, "ScrollBar2")->value() != c.positionBefore;
+    Part<ScrollBar>(*form, "ScrollBar2")->setValue(c.positionBefore);
     const pa_volume_t before = VolumeFromLevel(LevelFromVolumePosition(c.positionBefore));
     if (moves) {
       ASSERT_EQ(StreamVolumeBecomes(before), before);
@@ -187,9 +187,9 @@ TEST_F(VolumeTest, AChangeMadeElsewhereShowsWhenTheWindowIsActiveAgain) {
       ASSERT_TRUE(SetSinkInputVolume(StreamIndex(), c.outside));
       EXPECT_TRUE(PlayerHears(c.outside)) << "outside volume " << c.outside;
       // Deactivation reads nothing: the slider stays until the window is active.
-      EXPECT_EQ(form->ScrollBar2->value(), c.positionBefore);
+      EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar2")->value(), c.positionBefore);
     });
-    EXPECT_EQ(form->ScrollBar2->value(), c.position) << "outside volume " << c.outside;
+    EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar2")->value(), c.position) << "outside volume " << c.outside;
     // What the activation wrote, if anything, left with it.
     EXPECT_EQ(player.KnownVolumeLevel(), LevelFromVolume(c.after)) << "outside volume " << c.outside;
     EXPECT_EQ(StreamVolumeBecomes(c.after), c.after) << "outside volume " << c.outside;
@@ -204,13 +204,13 @@ TEST_F(VolumeTest, HomeAfterAMoveLeavesTheSamplesUnchanged) {
   ASSERT_TRUE(recorder.Start()) << recorder.Error();
   Speaker();
   ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
-  QTest::keyClick(form->ScrollBar2, Qt::Key_PageDown);
+  QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar2"), Qt::Key_PageDown);
   const pa_volume_t moved = VolumeFromLevel(LevelFromVolumePosition(15));
   ASSERT_EQ(StreamVolumeBecomes(moved), moved);
-  QTest::keyClick(form->ScrollBar2, Qt::Key_Home);
-  ASSERT_EQ(form->ScrollBar2->value(), 0);
+  QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar2"), Qt::Key_Home);
+  ASSERT_EQ(Part<ScrollBar>(*form, "ScrollBar2")->value(), 0);
   EXPECT_EQ(StreamVolumeBecomes(PA_VOLUME_NORM), PA_VOLUME_NORM);
-  EXPECT_EQ(form->ScrollBar2->toolTip(), "Hangerő: 100 % (0,0 dB)");
+  EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar2")->toolTip(), "Hangerő: 100 % (0,0 dB)");
   recorder.RecordFor(100ms);  // what the sink held before the change plays out
   const std::size_t from = recorder.Count();
   // Longer than the half second of a fault that recurs that often.
@@ -227,16 +227,16 @@ TEST_F(VolumeTest, HomeAfterAMoveLeavesTheSamplesUnchanged) {
 // A page change keeps the stream; a new rate and the speaker pressed again
 // once the old stream has gone open new ones.
 TEST_F(VolumeTest, TheLevelOutlivesPageRateAndSpeakerChanges) {
-  form->ScrollBar2->setValue(100);
+  Part<ScrollBar>(*form, "ScrollBar2")->setValue(100);
   const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(100));
   Speaker();
   EXPECT_EQ(StreamVolumeBecomes(volume), volume);
   const int first = StreamIndex();
-  form->PageControl1->setCurrentIndex(1);
+  Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(1);
   QTest::qWait(300);
   EXPECT_EQ(StreamIndex(), first) << "page";
   const std::pair<const char*, std::function<void()>> restarts[] = {
-      {"rate", [&] { form->N44100Hz1Click(); }},
+      {"rate", [&] { form->ChooseSampleRate(44100); }},
       {"speaker",
        [&] {
          Speaker();
@@ -258,7 +258,7 @@ TEST_F(VolumeTest, TheLevelOutlivesPageRateAndSpeakerChanges) {
 // speaker pressed again once the old stream has gone open new ones, at the
 // level the old one had.
 TEST_F(VolumeTest, AVolumeSetElsewhereOutlivesTheNextRestart) {
-  form->ScrollBar2->setValue(100);
+  Part<ScrollBar>(*form, "ScrollBar2")->setValue(100);
   Speaker();
   const pa_volume_t slider = VolumeFromLevel(LevelFromVolumePosition(100));
   ASSERT_EQ(StreamVolumeBecomes(slider), slider);
@@ -268,8 +268,8 @@ TEST_F(VolumeTest, AVolumeSetElsewhereOutlivesTheNextRestart) {
     pa_volume_t outside;
     bool newStream;
   } restarts[] = {
-      {"page", [&] { form->PageControl1->setCurrentIndex(1); }, PA_VOLUME_NORM / 3, false},
-      {"rate", [&] { form->N44100Hz1Click(); }, PA_VOLUME_NORM, true},
+      {"page", [&] { Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(1); }, PA_VOLUME_NORM / 3, false},
+      {"rate", [&] { form->ChooseSampleRate(44100); }, PA_VOLUME_NORM, true},
       {"speaker",
        [&] {
          Speaker();
@@ -291,7 +291,7 @@ TEST_F(VolumeTest, AVolumeSetElsewhereOutlivesTheNextRestart) {
     }
     EXPECT_EQ(StreamVolumeBecomes(c.outside), c.outside) << c.what;
   }
-  EXPECT_EQ(form->ScrollBar2->value(), 100) << "the slider moves only when the window becomes active";
+  EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar2")->value(), 100) << "the slider moves only when the window becomes active";
 }
 
 // Volume changes the server never answered, because it went away: the
@@ -304,7 +304,7 @@ TEST_F(VolumeTest, AfterAnOutageWithChangesUnansweredTheSliderFollowsAgain) {
   ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); }));
   ServerOutage outage(dir);
   ASSERT_TRUE(outage.Pause());
-  for (int position : {10, 20, 30}) form->ScrollBar2->setValue(position);
+  for (int position : {10, 20, 30}) Part<ScrollBar>(*form, "ScrollBar2")->setValue(position);
   ASSERT_TRUE(outage.Begin());
   ASSERT_TRUE(WaitUntil([&] { return !player.IsConnected(); }));
   ASSERT_TRUE(outage.End());
@@ -314,7 +314,7 @@ TEST_F(VolumeTest, AfterAnOutageWithChangesUnansweredTheSliderFollowsAgain) {
     ASSERT_TRUE(SetSinkInputVolume(StreamIndex(), PA_VOLUME_NORM / 2));
     EXPECT_TRUE(PlayerHears(PA_VOLUME_NORM / 2));
   });
-  EXPECT_EQ(form->ScrollBar2->value(), 127);
+  EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar2")->value(), 127);
 }
 
 TEST_F(VolumeTest, WithoutAServerTheSliderMovesAndTheNextStreamStartsAtItsLevel) {
@@ -324,9 +324,9 @@ TEST_F(VolumeTest, WithoutAServerTheSliderMovesAndTheNextStreamStartsAtItsLevel)
   ASSERT_TRUE(outage.Begin());
   ASSERT_TRUE(WaitUntil([&] { return !player.IsConnected(); }));
   Speaker();
-  QTest::keyClick(form->ScrollBar2, Qt::Key_PageDown);
-  QTest::keyClick(form->ScrollBar2, Qt::Key_Down);
-  EXPECT_EQ(form->ScrollBar2->value(), 16);
+  QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar2"), Qt::Key_PageDown);
+  QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar2"), Qt::Key_Down);
+  EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar2")->value(), 16);
   ASSERT_TRUE(outage.End());
   const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(16));
   EXPECT_EQ(StreamVolumeBecomes(volume), volume);
@@ -336,7 +336,7 @@ TEST(VolumeKeys, TheSliderAnswersTheClassicKeys) {
   InstallFontSubstitutes();
   RecordingPlayer player;
   FakeDialogs dialogs;
-  TForm1 form(player, dialogs);
+  MainWindow form(player, dialogs);
   form.show();
   const struct {
     int from;
@@ -347,9 +347,9 @@ TEST(VolumeKeys, TheSliderAnswersTheClassicKeys) {
                {100, Qt::Key_Home, 0},       {100, Qt::Key_End, 255},     {0, Qt::Key_Up, 0},
                {250, Qt::Key_PageDown, 255}, {5, Qt::Key_PageUp, 0}};
   for (const auto& c : cases) {
-    form.ScrollBar2->setValue(c.from);
-    QTest::keyClick(form.ScrollBar2, c.key);
-    EXPECT_EQ(form.ScrollBar2->value(), c.to) << QTest::toString(c.key) << " from " << c.from;
+    Part<ScrollBar>(form, "ScrollBar2")->setValue(c.from);
+    QTest::keyClick(Part<ScrollBar>(form, "ScrollBar2"), c.key);
+    EXPECT_EQ(Part<ScrollBar>(form, "ScrollBar2")->value(), c.to) << QTest::toString(c.key) << " from " << c.from;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "controls/volume_tooltip.h"
 #include "tests/window/window_fixture.h"
+#include "tests/support/find_part.h"
 
 // Failures print the text, not the UTF-16 units.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -40,28 +41,28 @@ TEST(VolumeToolTip, PercentAndDecibelsWithADecimalCommaAndATrueMinus) {
 
 class VolumeToolTipWindow : public WindowTest {
 protected:
-  QString Tip() const { return form->ScrollBar2->toolTip(); }
+  QString Tip() const { return Part<ScrollBar>(*form, "ScrollBar2")->toolTip(); }
 };
 
 TEST_F(VolumeToolTipWindow, FollowsTheSliderAndAnOpenTipChangesWithIt) {
   EXPECT_EQ(Tip(), "Hangerő: 100 % (0,0 dB)");
-  form->ScrollBar2->setFocus();
-  QTest::keyClick(form->ScrollBar2, Qt::Key_PageDown);  // 15
+  Part<ScrollBar>(*form, "ScrollBar2")->setFocus();
+  QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar2"), Qt::Key_PageDown);  // 15
   EXPECT_EQ(Tip(), QString::fromStdString(VolumeToolTip(15)));
-  QTest::keyClick(form->ScrollBar2, Qt::Key_End);
+  QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar2"), Qt::Key_End);
   EXPECT_EQ(Tip(), "Hangerő: 0 % (néma)");
 
   // The tip open over the slider, as after resting the pointer there.
-  QToolTip::showText(form->ScrollBar2->mapToGlobal(QPoint(8, 8)), Tip(), form->ScrollBar2);
+  QToolTip::showText(Part<ScrollBar>(*form, "ScrollBar2")->mapToGlobal(QPoint(8, 8)), Tip(), Part<ScrollBar>(*form, "ScrollBar2"));
   ASSERT_TRUE(QToolTip::isVisible());
-  QTest::keyClick(form->ScrollBar2, Qt::Key_Up);
+  QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar2"), Qt::Key_Up);
   EXPECT_EQ(QToolTip::text(), "Hangerő: 0 % (−144,5 dB)");
   QToolTip::hideText();
 }
 
 // Pressing a slider hides any tip; dragging shows the level it passes.
 TEST_F(VolumeToolTipWindow, DraggingTheSliderShowsTheLevelItPasses) {
-  ScrollBar* slider = form->ScrollBar2;
+  ScrollBar* slider = Part<ScrollBar>(*form, "ScrollBar2");
   QStyleOptionSlider option;
   option.initFrom(slider);
   option.orientation = slider->orientation();
@@ -100,7 +101,7 @@ TEST_F(VolumeToolTipWindow, ShowsTheLevelReadWhenTheWindowIsActiveAgain) {
   };
   QWidget other;
   for (const auto& c : cases) {
-    form->ScrollBar2->setValue(c.before);
+    Part<ScrollBar>(*form, "ScrollBar2")->setValue(c.before);
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
@@ -108,7 +109,7 @@ TEST_F(VolumeToolTipWindow, ShowsTheLevelReadWhenTheWindowIsActiveAgain) {
     player.volumeWrites.clear();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    EXPECT_EQ(form->ScrollBar2->value(), c.position) << "level " << c.read;
+    EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar2")->value(), c.position) << "level " << c.read;
     EXPECT_EQ(Tip(), QString(c.tip)) << "level " << c.read;
     EXPECT_EQ(player.volumeWrites, c.written) << "level " << c.read;
   }

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "app/fonts.h"
-#include "app/form1.h"
+#include "app/main_window.h"
+#include "pages/sine_page.h"
+#include "tests/support/find_part.h"
 #include "widgets/click_label.h"
 #include "widgets/edit.h"
 #include "widgets/radio_button.h"
@@ -87,7 +89,7 @@ class WindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     InstallFontSubstitutes();
-    form = std::make_unique<TForm1>(player, dialogs);
+    form = std::make_unique<MainWindow>(player, dialogs);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
@@ -102,10 +104,10 @@ protected:
   }
   // As a user would: a click on the page's tab.
   void ClickTab(int index) {
-    QTabBar* bar = form->PageControl1->tabBar();
+    QTabBar* bar = Part<QTabWidget>(*form, "PageControl1")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   }
-  void ClickSpeaker() { QTest::mouseClick(form->ToolButton1, Qt::LeftButton); }
+  void ClickSpeaker() { QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton); }
   // Near the left edge: a check box takes clicks on its indicator and
   // caption only, not on the empty rest of its box.
   void ClickWidget(QWidget* w) {
@@ -120,5 +122,5 @@ protected:
 
   RecordingPlayer player;
   FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };

@@ -26,6 +26,7 @@
 #include "synth/core/sine.h"
 #include "synth/core/square.h"
 #include "tests/window/window_fixture.h"
+#include "tests/support/find_part.h"
 
 using ::testing::ElementsAre;
 
@@ -49,17 +50,17 @@ TEST_F(WindowTest, StartsSilentWithTheSineOf1000HzAndTheFocusOnTheSlider) {
   EXPECT_EQ(Samples(48000), Expected(48000, [](auto s) { synth::FillSine(s, 1000, 48000); }));
 
   EXPECT_TRUE(player.calls.empty());
-  EXPECT_FALSE(form->ToolButton1->isChecked());
-  EXPECT_EQ(form->ToolButton1->property("ImageIndex").toInt(), 0);
-  EXPECT_EQ(QApplication::focusWidget(), form->ScrollBar1);
-  EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+  EXPECT_FALSE(Part<QToolButton>(*form, "ToolButton1")->isChecked());
+  EXPECT_EQ(Part<QToolButton>(*form, "ToolButton1")->property("ImageIndex").toInt(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), Part<ScrollBar>(*form, "ScrollBar1"));
+  EXPECT_EQ(Part<QTabWidget>(*form, "PageControl1")->currentWidget(), Part<QWidget>(*form, "TabSheet1"));
   EXPECT_EQ(form->windowTitle(), "Kvintala");
   EXPECT_EQ(form->sampleRate(), 48000);
-  EXPECT_EQ(form->freqMin(), 20);
-  EXPECT_EQ(form->freqMax(), 20000);
-  EXPECT_EQ(form->ScrollBar1->value(), 566);
-  EXPECT_EQ(form->Label1->text(), "1000");
-  EXPECT_EQ(form->Label7->text().remove('\n'), "Hangerő");
+  EXPECT_EQ(form->sinePage().FreqMin(), 20);
+  EXPECT_EQ(form->sinePage().FreqMax(), 20000);
+  EXPECT_EQ(Part<ScrollBar>(*form, "ScrollBar1")->value(), 566);
+  EXPECT_EQ(Part<ClickLabel>(*form, "Label1")->text(), "1000");
+  EXPECT_EQ(Part<QLabel>(*form, "Label7")->text().remove('\n'), "Hangerő");
 }
 
 TEST_F(WindowTest, WindowIsAFixedDialogLikeFormWithItsDesignedControls) {
@@ -72,40 +73,40 @@ TEST_F(WindowTest, WindowIsAFixedDialogLikeFormWithItsDesignedControls) {
     QWidget* widget;
     QRect geometry;
   };
-  for (const auto& [w, g] : {Placed{form->PageControl1, {0, 12, 309, 142}},
-                             Placed{form->ScrollBar2, {326, 4, 16, 117}},
-                             Placed{form->Label1, {71, 12, 97, 32}},
-                             Placed{form->StaticText2, {198, 76, 97, 17}},
-                             Placed{form->SpinEdit2, {144, 48, 57, 22}},
-                             Placed{form->UpDown1, {152, 76, 17, 25}}})
+  for (const auto& [w, g] : {Placed{Part<QTabWidget>(*form, "PageControl1"), {0, 12, 309, 142}},
+                             Placed{Part<ScrollBar>(*form, "ScrollBar2"), {326, 4, 16, 117}},
+                             Placed{Part<ClickLabel>(*form, "Label1"), {71, 12, 97, 32}},
+                             Placed{Part<ClickLabel>(*form, "StaticText2"), {198, 76, 97, 17}},
+                             Placed{Part<SpinEdit>(*form, "SpinEdit2"), {144, 48, 57, 22}},
+                             Placed{Part<UpDown>(*form, "UpDown1"), {152, 76, 17, 25}}})
     EXPECT_EQ(w->geometry(), g) << w->objectName().toStdString();
 
   const QStringList tabs = {"Szinusz", "Zaj", "Dual szinusz", "Impulzus", "Négyszög"};
-  for (int i = 0; i < tabs.size(); ++i) EXPECT_EQ(form->PageControl1->tabText(i), tabs[i]);
-  EXPECT_EQ(form->Alaphelyzet1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-  EXPECT_EQ(form->Kilps1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
-  EXPECT_TRUE(form->N48000Hz1->isChecked());
-  EXPECT_FALSE(form->N44100Hz1->isChecked());
-  EXPECT_EQ(form->Label1->font().family(), "Courier New");
-  EXPECT_EQ(form->Label1->font().pixelSize(), 32);
+  for (int i = 0; i < tabs.size(); ++i) EXPECT_EQ(Part<QTabWidget>(*form, "PageControl1")->tabText(i), tabs[i]);
+  EXPECT_EQ(Part<QAction>(*form, "Alaphelyzet1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+  EXPECT_EQ(Part<QAction>(*form, "Kilps1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+  EXPECT_TRUE(Part<QAction>(*form, "N48000Hz1")->isChecked());
+  EXPECT_FALSE(Part<QAction>(*form, "N44100Hz1")->isChecked());
+  EXPECT_EQ(Part<ClickLabel>(*form, "Label1")->font().family(), "Courier New");
+  EXPECT_EQ(Part<ClickLabel>(*form, "Label1")->font().pixelSize(), 32);
   EXPECT_EQ(form->font().family(), "MS Sans Serif");
-  EXPECT_TRUE(form->SpinEdit1->isEnabled());
-  EXPECT_FALSE(form->SpinEdit2->isEnabled());
-  EXPECT_EQ(form->Edit1->text(), "60");
-  EXPECT_EQ(form->Edit2->maxLength(), 5);
+  EXPECT_TRUE(Part<SpinEdit>(*form, "SpinEdit1")->isEnabled());
+  EXPECT_FALSE(Part<SpinEdit>(*form, "SpinEdit2")->isEnabled());
+  EXPECT_EQ(Part<Edit>(*form, "Edit1")->text(), "60");
+  EXPECT_EQ(Part<Edit>(*form, "Edit2")->maxLength(), 5);
 }
 
 TEST_F(WindowTest, SpeakerStartsAndStopsTheLoopOfTheImageAsItIs) {
   ClickSpeaker();
   EXPECT_TRUE(form->isLooping());
-  EXPECT_EQ(form->ToolButton1->property("ImageIndex").toInt(), 1);
+  EXPECT_EQ(Part<QToolButton>(*form, "ToolButton1")->property("ImageIndex").toInt(), 1);
   ASSERT_EQ(player.Sequence(), "play");
   EXPECT_EQ(player.calls[0].dataLength, 96000u);
   EXPECT_THAT(player.calls[0].head, ElementsAre(0, 4277, 8481, 12539, 16384, 19947, 23170, 25996));
 
   ClickSpeaker();
   EXPECT_FALSE(form->isLooping());
-  EXPECT_EQ(form->ToolButton1->property("ImageIndex").toInt(), 0);
+  EXPECT_EQ(Part<QToolButton>(*form, "ToolButton1")->property("ImageIndex").toInt(), 0);
   EXPECT_EQ(player.Sequence(), "play stop");
 }
 
@@ -150,22 +151,22 @@ TEST_F(WindowTest, RadioButtonsRebuildOnlyWhenTheyBecomeChecked) {
   ClickTab(1);
   ClickSpeaker();
   player.Clear();
-  ClickWidget(form->RadioButton1);  // already checked
+  ClickWidget(Part<RadioButton>(*form, "RadioButton1"));  // already checked
   EXPECT_EQ(player.Sequence(), "");
-  EXPECT_TRUE(form->RadioButton1->isChecked());
+  EXPECT_TRUE(Part<RadioButton>(*form, "RadioButton1")->isChecked());
 
-  ClickWidget(form->RadioButton2);
+  ClickWidget(Part<RadioButton>(*form, "RadioButton2"));
   EXPECT_EQ(player.Sequence(), "play");
   EXPECT_EQ(Samples(96000), Expected(96000, [](auto s) { synth::FillPinkNoise(s); }));
-  ClickWidget(form->RadioButton3);
-  EXPECT_TRUE(form->RadioButton3->isChecked());
+  ClickWidget(Part<RadioButton>(*form, "RadioButton3"));
+  EXPECT_TRUE(Part<RadioButton>(*form, "RadioButton3")->isChecked());
   EXPECT_EQ(Samples(96000), Expected(96000, [](auto s) { synth::FillBrownNoise(s); }));
 
   ClickTab(3);
-  ClickWidget(form->RadioButton5);
+  ClickWidget(Part<RadioButton>(*form, "RadioButton5"));
   EXPECT_EQ(Samples(24000), Expected(24000, [](auto s) { synth::FillImpulse(s, -32768, 48000); }));
   player.Clear();
-  ClickWidget(form->RadioButton5);
+  ClickWidget(Part<RadioButton>(*form, "RadioButton5"));
   EXPECT_EQ(player.Sequence(), "");
 }
 
@@ -178,15 +179,15 @@ protected:
     before = Samples(48000);
     player.Clear();
   }
-  void Ok() { ClickWidget(form->SpeedButton3); }
+  void Ok() { ClickWidget(Part<QToolButton>(*form, "SpeedButton3")); }
   std::vector<std::int16_t> before;
 };
 
 TEST_F(DualSineWindowTest, OkBuildsTheMixOfTheTwoEntriesAndTheRatio) {
-  form->Edit1->setText("00440");
-  form->Edit2->setText("24000");
-  QTest::mouseClick(form->UpDown1->UpButton(), Qt::LeftButton);
-  EXPECT_EQ(form->Label6->text(), "5:1");
+  Part<Edit>(*form, "Edit1")->setText("00440");
+  Part<Edit>(*form, "Edit2")->setText("24000");
+  QTest::mouseClick(Part<UpDown>(*form, "UpDown1")->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(Part<QLabel>(*form, "Label6")->text(), "5:1");
   EXPECT_EQ(Samples(48000), before) << "the ratio takes effect with the next rebuild";
   Ok();
   EXPECT_EQ(player.Sequence(), "play");
@@ -195,27 +196,27 @@ TEST_F(DualSineWindowTest, OkBuildsTheMixOfTheTwoEntriesAndTheRatio) {
 }
 
 TEST_F(DualSineWindowTest, OneWrongEntryIsReportedAndTheSamplesStay) {
-  form->Edit1->setText("0");
+  Part<Edit>(*form, "Edit1")->setText("0");
   bool stoppedDuringMessage = false;
   dialogs.duringMessage = [&](const QString&) { stoppedDuringMessage = !player.playing; };
   Ok();
   EXPECT_THAT(dialogs.messages, ElementsAre("Nem megfelelő érték: 0"));
   EXPECT_EQ(dialogs.messageParents[0], form.get());
   EXPECT_TRUE(stoppedDuringMessage);
-  EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+  EXPECT_EQ(QApplication::focusWidget(), Part<Edit>(*form, "Edit1"));
   EXPECT_EQ(Samples(48000), before);
   EXPECT_EQ(player.Sequence(), "silence play") << "the previous samples loop again";
 }
 
 TEST_F(DualSineWindowTest, EditsTakeDigitsAndBackspaceOnly) {
-  form->Edit1->setFocus();
-  form->Edit1->selectAll();
-  QTest::keyClicks(form->Edit1, "a1-2 ,.3+x");
-  EXPECT_EQ(form->Edit1->text(), "123");
-  QTest::keyClick(form->Edit1, Qt::Key_Backspace);
-  EXPECT_EQ(form->Edit1->text(), "12");
-  QTest::keyClicks(form->Edit2, "99999999");
-  EXPECT_EQ(form->Edit2->text().size(), 5);
+  Part<Edit>(*form, "Edit1")->setFocus();
+  Part<Edit>(*form, "Edit1")->selectAll();
+  QTest::keyClicks(Part<Edit>(*form, "Edit1"), "a1-2 ,.3+x");
+  EXPECT_EQ(Part<Edit>(*form, "Edit1")->text(), "123");
+  QTest::keyClick(Part<Edit>(*form, "Edit1"), Qt::Key_Backspace);
+  EXPECT_EQ(Part<Edit>(*form, "Edit1")->text(), "12");
+  QTest::keyClicks(Part<Edit>(*form, "Edit2"), "99999999");
+  EXPECT_EQ(Part<Edit>(*form, "Edit2")->text().size(), 5);
 }
 
 class SquareWindowTest : public WindowTest {
@@ -237,7 +238,7 @@ TEST_F(SquareWindowTest, StartValuesGiveA240HzSquare) {
   const auto s = Samples(200);
   EXPECT_EQ(std::count(s.begin(), s.begin() + 100, 32767), 100);
   EXPECT_EQ(std::count(s.begin() + 100, s.end(), -32768), 100);
-  EXPECT_EQ(form->Label11->text(), QString("240") + QLocale().decimalPoint() + "00 Hz");
+  EXPECT_EQ(Part<QLabel>(*form, "Label11")->text(), QString("240") + QLocale().decimalPoint() + "00 Hz");
 }
 
 // The menus from the keyboard: F10 (or Alt alone) opens "Program", the
@@ -254,28 +255,28 @@ protected:
 
 TEST_F(MenuKeysTest, F10OpensTheFirstMenuAndTheArrowsWalkTheMenus) {
   Key(Qt::Key_F10);
-  EXPECT_EQ(OpenMenu(), form->Program1);
+  EXPECT_EQ(OpenMenu(), Part<QMenu>(*form, "Program1"));
   KeyInMenu(Qt::Key_Right);
-  EXPECT_EQ(OpenMenu(), form->Belltsok1);
+  EXPECT_EQ(OpenMenu(), Part<QMenu>(*form, "Belltsok1"));
   KeyInMenu(Qt::Key_Right);
-  EXPECT_EQ(OpenMenu(), form->Sg1);
+  EXPECT_EQ(OpenMenu(), Part<QMenu>(*form, "Sg1"));
   KeyInMenu(Qt::Key_Left);
-  EXPECT_EQ(OpenMenu(), form->Belltsok1);
+  EXPECT_EQ(OpenMenu(), Part<QMenu>(*form, "Belltsok1"));
   // A menu opened from the keyboard starts on its first item: down past
   // "Mintavételi frekvencia" to "Csatorna", into it, down to "Bal csatorna",
   // and run it.
-  EXPECT_EQ(form->Belltsok1->activeAction(), form->MindgFll1);
+  EXPECT_EQ(Part<QMenu>(*form, "Belltsok1")->activeAction(), Part<QAction>(*form, "MindgFll1"));
   KeyInMenu(Qt::Key_Down);
   KeyInMenu(Qt::Key_Down);
-  ASSERT_EQ(form->Belltsok1->activeAction(), form->Csatorna1->menuAction());
+  ASSERT_EQ(Part<QMenu>(*form, "Belltsok1")->activeAction(), Part<QMenu>(*form, "Csatorna1")->menuAction());
   KeyInMenu(Qt::Key_Right);
-  ASSERT_EQ(OpenMenu(), form->Csatorna1);
-  EXPECT_EQ(form->Csatorna1->activeAction(), form->Mindktcsatorna1);
+  ASSERT_EQ(OpenMenu(), Part<QMenu>(*form, "Csatorna1"));
+  EXPECT_EQ(Part<QMenu>(*form, "Csatorna1")->activeAction(), Part<QAction>(*form, "Mindktcsatorna1"));
   KeyInMenu(Qt::Key_Down);
-  ASSERT_EQ(form->Csatorna1->activeAction(), form->Balcsatorna1);
+  ASSERT_EQ(Part<QMenu>(*form, "Csatorna1")->activeAction(), Part<QAction>(*form, "Balcsatorna1"));
   KeyInMenu(Qt::Key_Return);
   EXPECT_EQ(OpenMenu(), nullptr);
-  EXPECT_TRUE(form->Balcsatorna1->isChecked());
+  EXPECT_TRUE(Part<QAction>(*form, "Balcsatorna1")->isChecked());
   EXPECT_EQ(player.channels, OutputChannels::Left);
 }
 
@@ -285,7 +286,7 @@ TEST_F(MenuKeysTest, EscapeClosesAndAltAloneReachesTheMenusToo) {
   QWidget* const focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
   Key(Qt::Key_F10);
-  ASSERT_EQ(OpenMenu(), form->Program1);
+  ASSERT_EQ(OpenMenu(), Part<QMenu>(*form, "Program1"));
   KeyInMenu(Qt::Key_Escape);
   EXPECT_EQ(OpenMenu(), nullptr);
   Key(Qt::Key_Escape);
@@ -293,9 +294,9 @@ TEST_F(MenuKeysTest, EscapeClosesAndAltAloneReachesTheMenusToo) {
 
   QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
   QTest::keyRelease(focus, Qt::Key_Alt);
-  EXPECT_EQ(form->MainMenu1->activeAction(), form->Program1->menuAction());
+  EXPECT_EQ(Part<QMenuBar>(*form, "MainMenu1")->activeAction(), Part<QMenu>(*form, "Program1")->menuAction());
   Key(Qt::Key_Down);
-  EXPECT_EQ(OpenMenu(), form->Program1);
+  EXPECT_EQ(OpenMenu(), Part<QMenu>(*form, "Program1"));
   KeyInMenu(Qt::Key_Escape);
   Key(Qt::Key_Escape);
   EXPECT_EQ(QApplication::focusWidget(), focus);
@@ -311,7 +312,7 @@ TEST_F(WindowTest, TheDesktopsLocaleReachesTheWindow) {
   EXPECT_EQ(QLocale().name(), expected);
   EXPECT_TRUE(QString(std::setlocale(LC_NUMERIC, nullptr)).startsWith(expected)) << std::setlocale(LC_NUMERIC, nullptr);
   ClickTab(4);
-  EXPECT_EQ(form->Label11->text(), QString("240") + QLocale::system().decimalPoint() + "00 Hz");
+  EXPECT_EQ(Part<QLabel>(*form, "Label11")->text(), QString("240") + QLocale::system().decimalPoint() + "00 Hz");
 }
 
 // The square page on each desktop's locale, set as a QApplication sets it
@@ -341,7 +342,7 @@ TEST_F(WindowTest, SquareReadoutUnderEveryDesktopLocale) {
     ASSERT_NE(std::setlocale(LC_ALL, c.locale), nullptr) << "locale missing (tools/test.sh makes it)";
     QLocale::setDefault(QLocale(QString(c.locale).section('.', 0, 0)));
     ClickTab(4);
-    EXPECT_EQ(form->Label11->text(), c.readout);
+    EXPECT_EQ(Part<QLabel>(*form, "Label11")->text(), c.readout);
     ClickTab(0);
   }
 }
@@ -353,32 +354,32 @@ TEST_F(SquareWindowTest, TypedValuesAreHeldWithinLimitsAndTheSecondFollowsWhileT
   };
   for (const auto& [typed, shown] : {Case{"0", "1"}, Case{"", "1"}, Case{"-", "1"},
                                      Case{"60000", "48000"}, Case{"250", "250"}}) {
-    TypeOver(form->SpinEdit1, typed);
-    EXPECT_EQ(form->SpinEdit1->Text(), shown) << "typed '" << typed.toStdString() << "'";
-    EXPECT_EQ(form->SpinEdit2->Text(), shown);
+    TypeOver(Part<SpinEdit>(*form, "SpinEdit1"), typed);
+    EXPECT_EQ(Part<SpinEdit>(*form, "SpinEdit1")->Text(), shown) << "typed '" << typed.toStdString() << "'";
+    EXPECT_EQ(Part<SpinEdit>(*form, "SpinEdit2")->Text(), shown);
     EXPECT_EQ(DataLength(), 4u * shown.toUInt());
   }
 }
 
 TEST_F(SquareWindowTest, UntiedHalvesGiveAnotherDutyCycle) {
-  ClickWidget(form->CheckBox1);
-  EXPECT_FALSE(form->CheckBox1->isChecked());
-  EXPECT_TRUE(form->SpinEdit2->isEnabled());
-  TypeOver(form->SpinEdit1, "3");
-  EXPECT_EQ(form->SpinEdit2->Text(), "100");
+  ClickWidget(Part<QCheckBox>(*form, "CheckBox1"));
+  EXPECT_FALSE(Part<QCheckBox>(*form, "CheckBox1")->isChecked());
+  EXPECT_TRUE(Part<SpinEdit>(*form, "SpinEdit2")->isEnabled());
+  TypeOver(Part<SpinEdit>(*form, "SpinEdit1"), "3");
+  EXPECT_EQ(Part<SpinEdit>(*form, "SpinEdit2")->Text(), "100");
   EXPECT_EQ(DataLength(), 2u * 103);
   const auto s = Samples(103);
   EXPECT_EQ(s[2], 32767);
   EXPECT_EQ(s[3], -32768);
 
-  ClickWidget(form->CheckBox1);  // tied again: the second takes the first
-  EXPECT_EQ(form->SpinEdit2->Text(), "3");
-  EXPECT_FALSE(form->SpinEdit2->isEnabled());
+  ClickWidget(Part<QCheckBox>(*form, "CheckBox1"));  // tied again: the second takes the first
+  EXPECT_EQ(Part<SpinEdit>(*form, "SpinEdit2")->Text(), "3");
+  EXPECT_FALSE(Part<SpinEdit>(*form, "SpinEdit2")->isEnabled());
   EXPECT_EQ(DataLength(), 12u);
 }
 
 TEST_F(SquareWindowTest, FullHalfPeriodsFillTheImageToItsLastByte) {
-  TypeOver(form->SpinEdit1, "48000");
+  TypeOver(Part<SpinEdit>(*form, "SpinEdit1"), "48000");
   EXPECT_EQ(DataLength(), 192000u);
   EXPECT_EQ(Image().Sample(95999), -32768);
   EXPECT_EQ(Image().Read16(WaveImage::kSize - 2), 0x8000);
@@ -388,16 +389,16 @@ TEST_F(WindowTest, ExitStopsThePlayerBeforeReleasingTheImage) {
   ClickSpeaker();
   bool imageAliveAtStop = false;
   player.onStop = [&] { imageAliveAtStop = form->image() != nullptr; };
-  form->Kilps1->trigger();
+  Part<QAction>(*form, "Kilps1")->trigger();
   EXPECT_TRUE(imageAliveAtStop);
   EXPECT_EQ(form->image(), nullptr);
   EXPECT_FALSE(player.playing);
   player.onStop = nullptr;
   // Nothing left hands the released image to the player.
   player.Clear();
-  form->Regenerate();
-  form->BuildSine();
-  form->ToolButton1Click();
+  Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(1);  // a rebuild
+  Part<ScrollBar>(*form, "ScrollBar1")->setValue(700);          // a rewrite in place
+  form->SpeakerClicked();
   EXPECT_EQ(player.Sequence(), "");
   EXPECT_EQ(form->image(), nullptr);
 }
@@ -424,11 +425,11 @@ TEST_F(WindowTest, ClosingTheWindowStopsThePlayer) {
 }
 
 TEST_F(WindowTest, TabOrderRunsThroughThePagesThenTheVolume) {
-  EXPECT_EQ(QApplication::focusWidget(), form->ScrollBar1);
+  EXPECT_EQ(QApplication::focusWidget(), Part<ScrollBar>(*form, "ScrollBar1"));
   Key(Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), form->ScrollBar2);
-  EXPECT_EQ(form->ToolButton1->focusPolicy(), Qt::NoFocus);
-  EXPECT_EQ(form->PageControl1->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(QApplication::focusWidget(), Part<ScrollBar>(*form, "ScrollBar2"));
+  EXPECT_EQ(Part<QToolButton>(*form, "ToolButton1")->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Part<QTabWidget>(*form, "PageControl1")->focusPolicy(), Qt::NoFocus);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <pulse/volume.h>
 
 #include "app/fonts.h"
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "widgets/centred_window.h"
 #include "widgets/click_label.h"
 #include "info/about_box.h"
@@ -70,17 +70,17 @@ void SaveWindow(QWidget* owner, const QDir& out, const char* file) {
   Save(window.grab(), out, file);
 }
 // A drop-down menu as it opens under its title in the menu bar.
-void SaveMenu(TForm1& form, QMenu* menu, const QDir& out, const char* file) {
-  const QRect title = form.MainMenu1->actionGeometry(menu->menuAction());
-  menu->popup(form.MainMenu1->mapToGlobal(title.bottomLeft()));
+void SaveMenu(MainWindow& form, QMenu* menu, const QDir& out, const char* file) {
+  const QRect title = form.findChild<QMenuBar*>("MainMenu1")->actionGeometry(menu->menuAction());
+  menu->popup(form.findChild<QMenuBar*>("MainMenu1")->mapToGlobal(title.bottomLeft()));
   QApplication::processEvents();
   Save(menu->grab(), out, file);
   menu->hide();
 }
 // A submenu as it opens beside its item in the open drop-down menu.
-void SaveSubmenu(TForm1& form, QMenu* menu, QMenu* submenu, const QDir& out, const char* file) {
-  const QRect title = form.MainMenu1->actionGeometry(menu->menuAction());
-  menu->popup(form.MainMenu1->mapToGlobal(title.bottomLeft()));
+void SaveSubmenu(MainWindow& form, QMenu* menu, QMenu* submenu, const QDir& out, const char* file) {
+  const QRect title = form.findChild<QMenuBar*>("MainMenu1")->actionGeometry(menu->menuAction());
+  menu->popup(form.findChild<QMenuBar*>("MainMenu1")->mapToGlobal(title.bottomLeft()));
   QApplication::processEvents();
   const QRect item = menu->actionGeometry(submenu->menuAction());
   submenu->popup(menu->mapToGlobal(item.topRight()));
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Silent player;
-  TForm1 form(player, QtDialogs());
+  MainWindow form(player, QtDialogs());
   ShowCentredOnScreen(form);
   if (QGuiApplication::platformName() != "offscreen") {
     if (!QTest::qWaitForWindowExposed(&form)) {
@@ -114,35 +114,37 @@ int main(int argc, char** argv) {
                                    form.frameGeometry().width(), form.frameGeometry().height()),
          out, "frame.png");
   }
-  for (int page = 0; page < form.PageControl1->count(); ++page) {
-    form.PageControl1->setCurrentIndex(page);
+  for (int page = 0; page < form.findChild<QTabWidget*>("PageControl1")->count(); ++page) {
+    form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(page);
     QApplication::processEvents();
     Save(form.grab(), out, QString("page%1.png").arg(page + 1));
   }
-  SaveMenu(form, form.Program1, out, "menu_program.png");
-  SaveMenu(form, form.Belltsok1, out, "menu_settings.png");
-  SaveSubmenu(form, form.Belltsok1, form.Csatorna1, out, "menu_channel.png");
+  SaveMenu(form, form.findChild<QMenu*>("Program1"), out, "menu_program.png");
+  SaveMenu(form, form.findChild<QMenu*>("Belltsok1"), out, "menu_settings.png");
+  SaveSubmenu(form, form.findChild<QMenu*>("Belltsok1"), form.findChild<QMenu*>("Csatorna1"), out, "menu_channel.png");
   // The speaker down, with no device to play on.
-  form.PageControl1->setCurrentIndex(0);
+  form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
   player.path.status = OutputStatus::NoDevice;
-  form.ToolButton1->click();
+  form.findChild<QToolButton*>("ToolButton1")->click();
   QApplication::processEvents();
   Save(form.grab(), out, "speaker-silent.png");
-  form.ToolButton1->click();
+  form.findChild<QToolButton*>("ToolButton1")->click();
   // The sound-output window for a 30 kHz tone at 96 kHz on a 44.1 kHz device.
-  form.N96000Hz1->trigger();
-  form.Label1->setText("30000");
-  form.BuildSine();
+  form.findChild<QAction*>("N96000Hz1")->trigger();
+  form.findChild<ClickLabel*>("Label1")->setText("30000");
+  // Rebuilt from the caption, as any change of page rebuilds.
+  form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+  form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
   player.path = AlteredPath();
   player.path.streamSampleFormat->rate = 96000;
-  form.Hangkimenet1->trigger();
+  form.findChild<QAction*>("Hangkimenet1")->trigger();
   if (auto* window = form.findChild<OutputWindow*>()) {
     QApplication::processEvents();
     Save(window->grab(), out, "output.png");
     window->close();
   }
-  SaveWindow<TForm2>(&form, out, "help.png");
-  SaveWindow<TForm3>(&form, out, "changelog.png");
-  SaveWindow<TForm4>(&form, out, "about.png");
+  SaveWindow<HelpWindow>(&form, out, "help.png");
+  SaveWindow<ChangeLogWindow>(&form, out, "changelog.png");
+  SaveWindow<AboutBox>(&form, out, "about.png");
   return allSaved ? 0 : 1;
 }
