@@ -17,8 +17,8 @@ namespace render {
 std::vector<std::uint8_t> RenderWavImage(const synth::Signal& signal, std::int32_t sampleRate);
 
 // The sweep's own image (header with the sweep's lengths, then the whole
-// loop), built on two threads as the window builds it.  Precondition: the
-// sweep is one CheckSweep allows.
+// loop), built in pieces on two threads.  Precondition: the sweep is one
+// CheckSweep allows.
 std::vector<std::uint8_t> RenderSweepImage(const synth::SweepSignal& sweep, std::int32_t sampleRate);
 
 // Both: the image itself, mono.  Left or right: a stereo file with the
