@@ -38,12 +38,13 @@ SweepPlan Plan(const SweepSignal& sweep, std::int32_t sampleRate) {
   return p;
 }
 
+// expl((L * n) / N): how far the logarithmic sweep has grown from fa at n.
+long double Growth(const SweepPlan& p, std::int64_t n) {
+  return expl((p.logRatio * static_cast<long double>(n)) / static_cast<long double>(p.loop));
+}
+
 long double Phase(const SweepPlan& p, std::int64_t n) {
-  if (p.scale == SweepScale::Logarithmic) {
-    const long double growth =
-        expl((p.logRatio * static_cast<long double>(n)) / static_cast<long double>(p.loop));
-    return p.logPhaseScale * (growth - 1.0L);
-  }
+  if (p.scale == SweepScale::Logarithmic) return p.logPhaseScale * (Growth(p, n) - 1.0L);
   const long double linear = static_cast<long double>(p.start * n) / static_cast<long double>(p.rate);
   const long double square = static_cast<long double>((p.end - p.start) * (n * n)) /
                              static_cast<long double>((2 * p.loop) * p.rate);
@@ -112,11 +113,6 @@ void FillFastLinear(std::span<std::int16_t> out, std::size_t from, const SweepPl
     const auto n = static_cast<std::int64_t>(from + k);
     out[k] = FastSample(p, n, Phase(p, n), 0.0);
   }
-}
-
-// expl((L * n) / N), as the logarithmic phase takes it.
-long double Growth(const SweepPlan& p, std::int64_t n) {
-  return expl((p.logRatio * static_cast<long double>(n)) / static_cast<long double>(p.loop));
 }
 
 void FillFastLogarithmic(std::span<std::int16_t> out, std::size_t from, const SweepPlan& p) {
