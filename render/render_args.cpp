@@ -21,9 +21,11 @@ const char* const kUsage =
     "usage: kvintala-render [--rate 44100|48000|96000] [--channel left|right|both]\n"
     "                       SIGNAL ARGS... [-o FILE]\n"
     "  SIGNAL ARGS: sine F | dual F1 F2 K | white | pink | brown | impulse pos|neg | square P N\n"
+    "               | sweep FA FB SECONDS [log|lin]\n"
     "Writes the complete WAV image of the signal to standard output or to FILE (- for standard\n"
     "output).  An existing FILE is replaced only once the new one is written whole.\n"
-    "  F, F1, F2: 1 to rate/2 Hz;  K: 1 to 9;  P, N: 1 to 48000 samples.  Rate default 48000.\n"
+    "  F, F1, F2, FA, FB: 1 to rate/2 Hz;  K: 1 to 9;  P, N: 1 to 48000 samples.  Rate default 48000.\n"
+    "  sweep: from FA to FB (FB != FA) in SECONDS (1 to 60), log (the default) or lin.\n"
     "  --channel both (the default): mono, heard on every channel.  left, right: stereo, the\n"
     "  signal on that channel and silence on the other.\n"
     "Copyright The Kvintala developers; licence GPL-3.0-or-later (GNU GPL version 3 or later).\n";
@@ -32,6 +34,7 @@ namespace {
 
 using Args = std::span<const std::string_view>;
 using synth::Signal;
+using Rendered = RenderedSignal;
 
 // A number within min..max; the message names the argument by role and text.
 std::int32_t ParseBounded(std::string_view role, std::string_view text, std::int32_t min, std::int32_t max) {
@@ -65,31 +68,49 @@ wav::OutputChannel ParseChannel(std::string_view text) {
   throw UsageError("unknown channel " + Quoted(text) + " (left, right or both)");
 }
 
-Signal ParseSine(Args a, std::int32_t rate) { return synth::SineSignal{ParseFrequency("F", a[0], rate)}; }
+Rendered ParseSine(Args a, std::int32_t rate) { return Signal{synth::SineSignal{ParseFrequency("F", a[0], rate)}}; }
 
-Signal ParseDual(Args a, std::int32_t rate) {
-  return synth::DualSineSignal{
+Rendered ParseDual(Args a, std::int32_t rate) {
+  return Signal{synth::DualSineSignal{
       ParseFrequency("F1", a[0], rate), ParseFrequency("F2", a[1], rate),
-      ParseBounded("K", a[2], synth::kMinDualSineRatio, synth::kMaxDualSineRatio)};
+      ParseBounded("K", a[2], synth::kMinDualSineRatio, synth::kMaxDualSineRatio)}};
 }
 
-Signal ParseImpulse(Args a, std::int32_t) {
-  if (a[0] == "pos") return synth::ImpulseSignal{synth::kPositivePeak};
-  if (a[0] == "neg") return synth::ImpulseSignal{synth::kNegativePeak};
+Rendered ParseImpulse(Args a, std::int32_t) {
+  if (a[0] == "pos") return Signal{synth::ImpulseSignal{synth::kPositivePeak}};
+  if (a[0] == "neg") return Signal{synth::ImpulseSignal{synth::kNegativePeak}};
   throw UsageError("impulse polarity " + Quoted(a[0]) + " is neither pos nor neg");
 }
 
-Signal ParseSquare(Args a, std::int32_t) {
-  return synth::SquareSignal{ParseBounded("P", a[0], synth::kMinHalfPeriod, synth::kMaxHalfPeriod),
-                             ParseBounded("N", a[1], synth::kMinHalfPeriod, synth::kMaxHalfPeriod)};
+Rendered ParseSquare(Args a, std::int32_t) {
+  return Signal{synth::SquareSignal{ParseBounded("P", a[0], synth::kMinHalfPeriod, synth::kMaxHalfPeriod),
+                                    ParseBounded("N", a[1], synth::kMinHalfPeriod, synth::kMaxHalfPeriod)}};
 }
 
-Signal Noise(synth::NoiseKind kind) { return synth::NoiseSignal{kind}; }
+// The sweep's frequencies are bounded as the window bounds them; the two must
+// differ, or there is nothing to sweep.
+Rendered ParseSweep(Args a, std::int32_t rate) {
+  synth::SweepSignal sweep{ParseBounded("FA", a[0], synth::kMinSweepFrequency, synth::MaxSweepFrequency(rate)),
+                           ParseBounded("FB", a[1], synth::kMinSweepFrequency, synth::MaxSweepFrequency(rate)),
+                           ParseBounded("SECONDS", a[2], synth::kMinSweepSeconds, synth::kMaxSweepSeconds),
+                           synth::SweepScale::Logarithmic};
+  if (sweep.end == sweep.start) throw UsageError("FB " + Quoted(a[1]) + " equals FA: a sweep needs two frequencies");
+  if (a.size() > 3) {
+    if (a[3] == "lin")
+      sweep.scale = synth::SweepScale::Linear;
+    else if (a[3] != "log")
+      throw UsageError("sweep scale " + Quoted(a[3]) + " is neither log nor lin");
+  }
+  return sweep;
+}
+
+Rendered Noise(synth::NoiseKind kind) { return Signal{synth::NoiseSignal{kind}}; }
 
 struct SignalSyntax {
   std::string_view name;
   std::vector<std::string_view> argumentNames;
-  Signal (*parse)(Args, std::int32_t);
+  Rendered (*parse)(Args, std::int32_t);
+  std::size_t optionalArguments = 0;  // how many of the last argument names may be left out
 };
 
 const std::vector<SignalSyntax>& Signals() {
@@ -101,13 +122,14 @@ const std::vector<SignalSyntax>& Signals() {
       {"brown", {}, [](Args, std::int32_t) { return Noise(synth::NoiseKind::Brown); }},
       {"impulse", {"pos|neg"}, ParseImpulse},
       {"square", {"P", "N"}, ParseSquare},
+      {"sweep", {"FA", "FB", "SECONDS", "log|lin"}, ParseSweep, 1},
   };
   return signals;
 }
 
-Signal ParseSignal(Args positional, std::int32_t rate) {
+Rendered ParseSignal(Args positional, std::int32_t rate) {
   if (positional.empty())
-    throw UsageError("missing SIGNAL (sine, dual, white, pink, brown, impulse or square)");
+    throw UsageError("missing SIGNAL (sine, dual, white, pink, brown, impulse, square or sweep)");
   const auto& signals = Signals();
   const auto syntax = std::find_if(signals.begin(), signals.end(),
                                    [&](const SignalSyntax& s) { return s.name == positional[0]; });
@@ -115,7 +137,8 @@ Signal ParseSignal(Args positional, std::int32_t rate) {
 
   const Args values = positional.subspan(1);
   const std::size_t expected = syntax->argumentNames.size();
-  if (values.size() < expected) {
+  const std::size_t required = expected - syntax->optionalArguments;
+  if (values.size() < required) {
     throw UsageError(std::string(syntax->name) + ": missing argument " +
                      std::string(syntax->argumentNames[values.size()]));
   }

@@ -3,15 +3,18 @@
 // The command line of kvintala-render:
 //   kvintala-render [--rate 44100|48000|96000] [--channel left|right|both]
 //                   SIGNAL ARGS... [-o FILE]
+// where SIGNAL ARGS is one of the window's signals or sweep FA FB SECONDS [log|lin].
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "format/output_channel.h"
 #include "synth/core/signals.h"
+#include "synth/core/sweep.h"
 
 namespace render {
 
@@ -24,11 +27,15 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A signal of the window's shared image, or the sweep, which has an image of
+// its own.
+using RenderedSignal = std::variant<synth::Signal, synth::SweepSignal>;
+
 struct RenderRequest {
   bool help = false;  // --help: nothing else is looked at
   bool version = false;  // --version: nothing else is looked at
   std::int32_t sampleRate = 48000;
-  synth::Signal signal = synth::NoiseSignal{synth::NoiseKind::White};
+  RenderedSignal signal = synth::Signal{synth::NoiseSignal{synth::NoiseKind::White}};
   wav::OutputChannel channel = wav::OutputChannel::Both;
   std::optional<std::string> outputPath;  // none (or "-"): standard output
 };

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "format/output_channel.h"
+#include "render/render_args.h"
 #include "synth/core/signals.h"
+#include "synth/core/sweep.h"
 
 namespace render {
 
@@ -14,9 +16,14 @@ namespace render {
 // samples.  Precondition: the signal's values are within their limits.
 std::vector<std::uint8_t> RenderWavImage(const synth::Signal& signal, std::int32_t sampleRate);
 
+// The sweep's own image (header with the sweep's lengths, then the whole
+// loop), built in pieces on two threads.  Precondition: the sweep is one
+// CheckSweep allows.
+std::vector<std::uint8_t> RenderSweepImage(const synth::SweepSignal& sweep, std::int32_t sampleRate);
+
 // Both: the image itself, mono.  Left or right: a stereo file with the
 // image's samples on that channel and zeros on the other.
-std::vector<std::uint8_t> RenderWavFile(const synth::Signal& signal, std::int32_t sampleRate,
+std::vector<std::uint8_t> RenderWavFile(const RenderedSignal& signal, std::int32_t sampleRate,
                                         wav::OutputChannel channel);
 
 }  // namespace render

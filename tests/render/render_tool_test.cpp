@@ -26,11 +26,13 @@
 #include <vector>
 
 #include "format/wav_layout.h"
+#include "image/sweep_image.h"
 #include "synth/core/dual_sine.h"
 #include "synth/core/impulse.h"
 #include "synth/core/noise.h"
 #include "synth/core/sine.h"
 #include "synth/core/square.h"
+#include "synth/core/sweep.h"
 
 namespace {
 
@@ -178,8 +180,52 @@ INSTANTIATE_TEST_SUITE_P(
             "dual",
             {"dual", "1000", "3000", "9", "-o", "/dev/stdout"},
             48000,
-            [] { return Generate(48000, [](auto s) { synth::FillDualSine(s, 1000, 3000, 9, 48000); }); }}),
+            [] { return Generate(48000, [](auto s) { synth::FillDualSine(s, 1000, 3000, 9, 48000); }); }},
+        SignalCase{"sweepLogByDefault",
+                   {"sweep", "20", "20000", "10"},
+                   48000,
+                   [] {
+                     return Generate(480000, [](auto s) {
+                       synth::FillSweep(s, 0, {20, 20000, 10, synth::SweepScale::Logarithmic}, 48000);
+                     });
+                   }},
+        SignalCase{"sweepLinDown96000",
+                   {"--rate", "96000", "sweep", "48000", "1", "3", "lin"},
+                   96000,
+                   [] {
+                     return Generate(288000, [](auto s) {
+                       synth::FillSweep(s, 0, {48000, 1, 3, synth::SweepScale::Linear}, 96000);
+                     });
+                   }},
+        SignalCase{"sweepLog44100",
+                   {"sweep", "1", "22050", "1", "log", "--rate", "44100"},
+                   44100,
+                   [] {
+                     return Generate(44100, [](auto s) {
+                       synth::FillSweep(s, 0, {1, 22050, 1, synth::SweepScale::Logarithmic}, 44100);
+                     });
+                   }}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The longest sweep at the highest rate, byte for byte the sweep's own image
+// as the window builds it (here on one thread, the tool on two).
+TEST_F(RenderTool, SweepIsTheSweepImageByteForByte) {
+  const synth::SweepSignal sweep{20, 20000, 60, synth::SweepScale::Logarithmic};
+  const auto image = SweepImage::Create(96000, synth::SweepLoopSamples(sweep, 96000),
+                                        [&](std::span<std::int16_t> out, std::size_t first) {
+                                          synth::FillSweep(out, first, sweep, 96000);
+                                        });
+  ASSERT_NE(image, nullptr);
+  image->BuildAll();
+  Bytes expected(image->Size());
+  ASSERT_EQ(image->CopyOut(0, expected), expected.size());
+  ASSERT_EQ(expected.size(), 44u + 11520000u);
+
+  const fs::path file = dir_ / "sweep.wav";
+  const RunResult r = Run({"--rate", "96000", "sweep", "20", "20000", "60", "-o", file.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ReadFile(file) == expected);
+}
 
 TEST_F(RenderTool, OutputFileHoldsTheSameBytesAsStandardOutput) {
   const fs::path file = dir_ / "square.wav";
@@ -254,7 +300,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"square", "100", "48001"}, "N '48001'"},
         BadCase{{"square", "2147483648", "1"}, "'2147483648'"},
         BadCase{{"--channel", "centre", "white"}, "'centre'"}, BadCase{{"white", "--channel"}, "'--channel'"},
-        BadCase{{"--channel", "left", "--channel", "right", "white"}, "'--channel'"}));
+        BadCase{{"--channel", "left", "--channel", "right", "white"}, "'--channel'"},
+        BadCase{{"sweep", "20", "20000"}, "SECONDS"}, BadCase{{"sweep", "0", "20000", "10"}, "FA '0'"},
+        BadCase{{"sweep", "20", "24001", "10"}, "FB '24001'"},
+        BadCase{{"--rate", "44100", "sweep", "22051", "20", "10"}, "FA '22051'"},
+        BadCase{{"sweep", "1000", "1000", "10"}, "FB '1000'"}, BadCase{{"sweep", "20", "20000", "0"}, "SECONDS '0'"},
+        BadCase{{"sweep", "20", "20000", "61"}, "SECONDS '61'"},
+        BadCase{{"sweep", "20", "20000", "10", "cubic"}, "'cubic'"},
+        BadCase{{"sweep", "20", "20000", "10", "lin", "log"}, "'log'"}));
 
 TEST_F(RenderTool, UnwritableOutputFileIsRefused) {
   const std::string path = (dir_ / "missing" / "out.wav").string();
@@ -678,6 +731,11 @@ INSTANTIATE_TEST_SUITE_P(
                     96000,
                     1},
         ChannelCase{"rightSquare", {"square", "1", "2", "--channel", "right"}, {"square", "1", "2"}, 48000, 1},
+        ChannelCase{"leftSweep",
+                    {"--channel", "left", "sweep", "100", "1000", "1", "lin"},
+                    {"sweep", "100", "1000", "1", "lin"},
+                    48000,
+                    0},
         ChannelCase{"both",
                     {"--rate", "44100", "--channel", "both", "impulse", "neg"},
                     {"--rate", "44100", "impulse", "neg"},
@@ -724,7 +782,8 @@ TEST_F(RenderTool, SoxReadsTheFiles) {
       {{"pink"}, "96000"},
       {{"--rate", "96000", "impulse", "pos"}, "48000"},
       {{"square", "1", "1"}, "2"},
-      {{"dual", "440", "880", "3"}, "48000"}};
+      {{"dual", "440", "880", "3"}, "48000"},
+      {{"--rate", "96000", "sweep", "20", "20000", "2"}, "192000"}};
   for (const auto& [args, samples] : files) {
     const fs::path file = dir_ / "signal.wav";
     std::vector<std::string> withFile = args;
