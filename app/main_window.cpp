@@ -14,7 +14,9 @@
 #include "app/pictures.h"
 #include "controls/volume.h"
 #include "pages/generator_page.h"
+#include "app/sweep_build.h"
 #include "pages/sine_page.h"
+#include "pages/sweep_page.h"
 #include "sound/sound_output.h"
 #include "widgets/scroll_bar.h"
 
@@ -57,7 +59,8 @@ MainWindow::MainWindow(SoundOutput& player, Dialogs& dialogs, QWidget* parent)
 MainWindow::~MainWindow() {
   player_.SetOutputPathListener(nullptr);
   qApp->removeEventFilter(this);
-  player_.Stop();  // before the image goes
+  player_.Stop();  // before the images go
+  sweepBuild_.reset();
 }
 
 void MainWindow::ConnectControls() {
@@ -66,6 +69,9 @@ void MainWindow::ConnectControls() {
     connect(page, &GeneratorPage::RebuildWanted, this, &MainWindow::Regenerate);
     connect(page, &GeneratorPage::RewriteWanted, this, [this, page] { Rewrite(*page); });
   }
+  connect(sweep_, &SweepPage::HoldWanted, this, &MainWindow::HoldFrequency);
+  heardTimer_.setInterval(50);
+  connect(&heardTimer_, &QTimer::timeout, this, &MainWindow::ShowHeardFrequency);
   connect(speaker_, &QToolButton::clicked, this, &MainWindow::SpeakerClicked);
   connect(volumeSlider_, &QScrollBar::valueChanged, this, [this] { volume_->SliderMoved(); });
 }

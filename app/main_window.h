@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QIcon>
 #include <QPointer>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/save_wave.h"
+#include "image/sweep_image.h"
 #include "image/wave_image.h"
 #include "sound/output_channels.h"
 #include "sound/output_path.h"
@@ -41,6 +43,8 @@ class QToolButton;
 class ScrollBar;
 class SinePage;
 class SoundOutput;
+class SweepBuild;
+class SweepPage;
 class VolumeControl;
 
 class MainWindow : public QMainWindow {
@@ -52,6 +56,8 @@ public:
   // Read-only views, for tests and tools.
   std::int32_t sampleRate() const { return sampleRate_; }
   const WaveImage* image() const { return image_.get(); }
+  // The sweep's own image while a sweep is the loop, complete; else none.
+  const SweepImage* sweepImage() const { return sweepImage_.get(); }
   bool isLooping() const;
   const SinePage& sinePage() const { return *sine_; }
 
@@ -99,6 +105,19 @@ private:
   // plays on.
   void Rewrite(GeneratorPage& page);
   std::span<std::int16_t> Scratch(std::size_t samples);
+  // The loop the speaker plays: the sweep's image while a sweep is the loop,
+  // the image of the other signals otherwise.
+  const LoopImage& CurrentLoop() const;
+  // The sweep is far longer than the other signals' image: it is built into
+  // an image of its own on other threads, and played once whole.
+  void StartSweep(const synth::SweepSignal& sweep);
+  void SweepReady(const std::shared_ptr<SweepImage>& image, const synth::SweepSignal& sweep);
+  // Another signal plays: the sweep, built or being built, is let go.
+  void DropSweep();
+  // The sweep page's readout: the frequency the device plays now.
+  void ShowHeardFrequency();
+  // "Tartás": the sine page at `frequency`, as if typed, crossfaded in.
+  void HoldFrequency(std::int32_t frequency);
 
   void SetSpeakerPicture(int index);
   void ShowSpeakerState(OutputStatus status);
@@ -113,10 +132,14 @@ private:
   // The pages, in the order of their tabs; Qt's parent chain owns them.
   std::vector<GeneratorPage*> pages_;
   SinePage* sine_ = nullptr;
+  SweepPage* sweep_ = nullptr;
   std::unique_ptr<VolumeControl> volume_;
 
   std::int32_t sampleRate_ = 48000;
   std::unique_ptr<WaveImage> image_;
+  std::unique_ptr<SweepBuild> sweepBuild_;  // the sweep under way, if any
+  std::shared_ptr<SweepImage> sweepImage_;  // the sweep that is the loop, whole
+  QTimer heardTimer_;
   // The signal the image's samples were last built from, for the saved file's
   // name (a refused dual sine leaves the image, and so this, as it was).
   std::optional<synth::Signal> loopSignal_;

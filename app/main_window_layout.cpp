@@ -17,6 +17,7 @@
 #include "pages/dual_sine_page.h"
 #include "pages/sine_page.h"
 #include "pages/square_page.h"
+#include "pages/sweep_page.h"
 #include "widgets/page_control.h"
 #include "widgets/placement.h"
 #include "widgets/scroll_bar.h"
@@ -36,7 +37,8 @@ void MainWindow::CreateControls() {
 // The table of pages: a page is one line here and a class of its own.
 void MainWindow::AddPages() {
   sine_ = new SinePage(dialogs_);
-  pages_ = {sine_, new NoisePage, new DualSinePage(dialogs_), new ImpulsePage, new SquarePage};
+  sweep_ = new SweepPage(dialogs_);
+  pages_ = {sine_, new NoisePage, new DualSinePage(dialogs_), new ImpulsePage, new SquarePage, sweep_};
   for (GeneratorPage* page : pages_) pageTabs_->addTab(page, page->Caption());
 }
 

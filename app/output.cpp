@@ -23,6 +23,7 @@ std::optional<double> HighestTone(const synth::Signal& signal, std::int32_t samp
           [&](const synth::SquareSignal& square) -> Tone {
             return double(sampleRate) / (square.positive + square.negative);
           },
+          [](const synth::SweepSignal& sweep) -> Tone { return std::max(sweep.start, sweep.end); },
       },
       signal);
 }

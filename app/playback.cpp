@@ -12,7 +12,8 @@ void MainWindow::SpeakerClicked() {
   if (!image_) return;
   if (speaker_->isChecked()) {
     SetSpeakerPicture(1);
-    player_.PlayLoop(*image_);
+    // A sweep under way starts playing once it is whole (SweepReady).
+    if (!sweepBuild_) player_.PlayLoop(CurrentLoop());
   } else {
     SetSpeakerPicture(0);
     player_.Stop();
@@ -31,9 +32,20 @@ void MainWindow::Regenerate() {
   GeneratorPage* page = ActivePage();
   if (isLooping() && !page->Accepts(sampleRate_)) player_.Silence();
   const PageSignal selected = page->Signal(sampleRate_);
+  if (const auto* sweep = std::get_if<synth::SweepSignal>(&selected.signal)) {
+    if (selected.accepted) StartSweep(*sweep);
+    else if (isLooping()) player_.PlayLoop(CurrentLoop());
+    return;
+  }
   SetDataLength(*image_, static_cast<std::uint32_t>(synth::SignalDataLength(selected.signal, sampleRate_)));
   if (selected.accepted) BuildSignal(selected.signal);
   if (isLooping()) player_.PlayLoop(*image_);
+  DropSweep();  // once the player has let go of it
+}
+
+const LoopImage& MainWindow::CurrentLoop() const {
+  if (sweepImage_) return *sweepImage_;
+  return *image_;
 }
 
 // A new frequency while the loop plays is crossfaded in at the place that
@@ -42,7 +54,8 @@ void MainWindow::Regenerate() {
 // and then, a moment later, ramp into it again from its first sample.
 void MainWindow::Rewrite(GeneratorPage& page) {
   BuildSignal(page.Signal(sampleRate_).signal);
-  player_.SamplesRewritten();
+  // A sweep that plays is in an image of its own, which this leaves alone.
+  if (!sweepImage_) player_.SamplesRewritten();
 }
 
 void MainWindow::BuildSignal(const synth::Signal& signal) {
@@ -59,6 +72,7 @@ void MainWindow::BuildSignal(const synth::Signal& signal) {
 void MainWindow::Quit() {
   // The player may still be looping: stop it before the image it reads goes.
   player_.Stop();
+  DropSweep();
   image_.reset();
   setEnabled(false);
   QCoreApplication::quit();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -15,14 +16,17 @@
 #include "format/output_channel.h"
 #include "widgets/dialogs.h"
 
-std::vector<std::uint8_t> LoopedWavBytes(const WaveImage& image) {
-  const std::size_t dataLength = std::min<std::size_t>(image.Read32(wav::kDataLength), WaveImage::kMaxDataLength);
-  std::vector<std::uint8_t> bytes(WaveImage::kHeaderSize + dataLength);
+std::vector<std::uint8_t> LoopedWavBytes(const LoopImage& image) {
+  std::array<std::uint8_t, wav::kHeaderSize> header{};
+  image.CopyOut(0, header);
+  const std::size_t dataLength =
+      std::min<std::size_t>(wav::ReadLe32(header, wav::kDataLength), image.Size() - wav::kHeaderSize);
+  std::vector<std::uint8_t> bytes(wav::kHeaderSize + dataLength);
   image.CopyOut(0, bytes);
   return bytes;
 }
 
-std::vector<std::uint8_t> HeardWavBytes(const WaveImage& image, OutputChannels channels) {
+std::vector<std::uint8_t> HeardWavBytes(const LoopImage& image, OutputChannels channels) {
   const wav::OutputChannel channel = channels == OutputChannels::Left    ? wav::OutputChannel::Left
                                      : channels == OutputChannels::Right ? wav::OutputChannel::Right
                                                                          : wav::OutputChannel::Both;
@@ -45,7 +49,7 @@ QString SaveFailureReason(int error) {
 
 WaveSaver::WaveSaver(Dialogs& dialogs) : dialogs_(dialogs), folder_(QDir::homePath()) {}
 
-void WaveSaver::Save(QWidget* parent, const WaveImage& image, OutputChannels channels,
+void WaveSaver::Save(QWidget* parent, const LoopImage& image, OutputChannels channels,
                      const QString& defaultName) {
   const QString path = dialogs_.SaveFileName(parent, "Mentés WAV-fájlként",
                                              QDir(folder_).filePath(defaultName),
@@ -61,5 +65,5 @@ void WaveSaver::Save(QWidget* parent, const WaveImage& image, OutputChannels cha
 
 void MainWindow::SaveWave() {
   if (!image_ || !loopSignal_) return;
-  saver_.Save(this, *image_, channels_, QString::fromStdString(WaveFileName(*loopSignal_, sampleRate_)));
+  saver_.Save(this, CurrentLoop(), channels_, QString::fromStdString(WaveFileName(*loopSignal_, sampleRate_)));
 }

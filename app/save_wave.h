@@ -10,16 +10,16 @@
 
 class Dialogs;
 class QWidget;
-class WaveImage;
+class LoopImage;
 
 // The 44-byte header and exactly the data length it announces: the bytes
 // kvintala-render writes for the same signal and rate.
-std::vector<std::uint8_t> LoopedWavBytes(const WaveImage& image);
+std::vector<std::uint8_t> LoopedWavBytes(const LoopImage& image);
 
 // What is heard, as a file: the looped bytes on both channels (mono), or on
 // one side of a stereo file with silence on the other, exactly as
 // `kvintala-render --channel left|right` writes it.
-std::vector<std::uint8_t> HeardWavBytes(const WaveImage& image, OutputChannels channels);
+std::vector<std::uint8_t> HeardWavBytes(const LoopImage& image, OutputChannels channels);
 
 // Why a file could not be written, for the message box: the common causes
 // in Hungarian, whatever the desktop's language (the rest of the window is
@@ -33,7 +33,7 @@ QString SaveFailureReason(int error);
 class WaveSaver {
 public:
   explicit WaveSaver(Dialogs& dialogs);
-  void Save(QWidget* parent, const WaveImage& image, OutputChannels channels, const QString& defaultName);
+  void Save(QWidget* parent, const LoopImage& image, OutputChannels channels, const QString& defaultName);
 
 private:
   Dialogs& dialogs_;

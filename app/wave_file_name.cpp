@@ -31,6 +31,11 @@ std::string Stem(const synth::SquareSignal& s) {
   return "negyszog_" + to_string(s.positive) + "_" + to_string(s.negative);
 }
 
+std::string Stem(const synth::SweepSignal& s) {
+  const char* scale = s.scale == synth::SweepScale::Linear ? "lin" : "log";
+  return "sopres_" + to_string(s.start) + "_" + to_string(s.end) + "Hz_" + to_string(s.seconds) + "s_" + scale;
+}
+
 }  // namespace
 
 std::string WaveFileName(const synth::Signal& signal, std::int32_t sampleRate) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/frequency.h"
 
+#include <algorithm>
 #include <QWidget>
 
 #include "controls/scales/frequency_scale.h"
@@ -63,6 +64,14 @@ void FrequencyControl::AskFrequency() {
   }
   if (text == caption) return;
   w_.caption->setText(text);  // stands as typed; every reader parses it
+  SyncSlider();
+  sine_.RewriteSine();
+}
+
+void FrequencyControl::SetFrequency(std::int32_t frequency) {
+  frequency = std::clamp(frequency, freqMin_, freqMax_);
+  if (frequency == Frequency()) return;
+  SetCaption(frequency);
   SyncSlider();
   sine_.RewriteSine();
 }

@@ -38,6 +38,8 @@ public:
   void SliderMoved();           // the slider's position sets the frequency
   void Step(char direction);    // '+' or '-': one hertz within the range
   void AskFrequency();          // the input box for the frequency
+  // The frequency set as if typed, held within the range.
+  void SetFrequency(std::int32_t frequency);
   void AskMinimum();            // ... for the bottom of the range
   void AskMaximum();            // ... for its top, at most half the rate
   // Back to 1000 Hz in 20..20000 Hz, the slider set without a rewrite.

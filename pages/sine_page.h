@@ -20,6 +20,8 @@ public:
   std::int32_t FreqMin() const { return frequency_->FreqMin(); }
   std::int32_t FreqMax() const { return frequency_->FreqMax(); }
   bool SliderSync() const { return frequency_->SliderSync(); }
+  // The frequency as if typed (caption and slider), held within the range.
+  void ShowFrequency(std::int32_t frequency) { frequency_->SetFrequency(frequency); }
 
   QString Caption() const override;
   PageSignal Signal(std::int32_t sampleRate) override;

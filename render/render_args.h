@@ -29,7 +29,7 @@ public:
 
 // A signal of the window's shared image, or the sweep, which has an image of
 // its own.
-using RenderedSignal = std::variant<synth::Signal, synth::SweepSignal>;
+using RenderedSignal = synth::Signal;
 
 struct RenderRequest {
   bool help = false;  // --help: nothing else is looked at

@@ -45,7 +45,7 @@ std::vector<std::uint8_t> RenderWavFile(const RenderedSignal& signal, std::int32
                                         wav::OutputChannel channel) {
   if (const auto* sweep = std::get_if<synth::SweepSignal>(&signal))
     return wav::WavFileOnChannel(RenderSweepImage(*sweep, sampleRate), channel);
-  return wav::WavFileOnChannel(RenderWavImage(std::get<synth::Signal>(signal), sampleRate), channel);
+  return wav::WavFileOnChannel(RenderWavImage(signal, sampleRate), channel);
 }
 
 }  // namespace render

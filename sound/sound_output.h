@@ -25,6 +25,12 @@ public:
   // The samples of the loop were rewritten in place: the new ones are heard
   // at once, crossfaded at the place of the loop that plays.
   virtual void SamplesRewritten() {}
+  // The place in the loop last handed over by PlayLoop (a sample index, 0
+  // at its first sample) that the device plays now: the stream's read
+  // position plus the latency the server reports.  Nothing while no stream
+  // plays that loop, or before the server has said where it is.  A look-up,
+  // never a wait.
+  virtual std::optional<std::uint64_t> HeardLoopSample() const { return std::nullopt; }
   // Fades out what plays and stays silent until the next PlayLoop.
   virtual void Silence() {}
   // The output channels that carry the loop; a change is heard at once, at

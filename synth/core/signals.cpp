@@ -43,6 +43,7 @@ std::uint32_t SignalDataLength(const Signal& signal, std::int32_t sampleRate) {
           [](const NoiseSignal&) { return static_cast<std::uint32_t>(2 * kNoiseLoopSamples); },
           [&](const ImpulseSignal&) { return rate; },
           [](const SquareSignal& s) { return static_cast<std::uint32_t>(2 * (s.positive + s.negative)); },
+          [&](const SweepSignal& s) { return static_cast<std::uint32_t>(2 * SweepLoopSamples(s, sampleRate)); },
       },
       signal);
 }
@@ -54,6 +55,7 @@ void FillSignal(std::span<std::int16_t> out, const Signal& signal, std::int32_t 
                  [&](const NoiseSignal& s) { FillNoise(out, s.kind); },
                  [&](const ImpulseSignal& s) { FillImpulse(out, s.peak, sampleRate); },
                  [&](const SquareSignal& s) { FillSquare(out, s.positive, s.negative); },
+                 [&](const SweepSignal& s) { FillSweep(out, 0, s, sampleRate); },
              },
              signal);
 }

@@ -7,6 +7,8 @@
 #include <span>
 #include <variant>
 
+#include "synth/core/sweep.h"
+
 namespace synth {
 
 struct SineSignal {
@@ -29,7 +31,7 @@ struct SquareSignal {
   std::int32_t negative;
 };
 
-using Signal = std::variant<SineSignal, DualSineSignal, NoiseSignal, ImpulseSignal, SquareSignal>;
+using Signal = std::variant<SineSignal, DualSineSignal, NoiseSignal, ImpulseSignal, SquareSignal, SweepSignal>;
 
 // One lambda for each kind of signal, for std::visit: a kind without one
 // fails to compile, so a new signal cannot be skipped silently.
@@ -40,7 +42,8 @@ struct Overloaded : Ts... {
 
 // Bytes of samples one loop of the signal holds at this rate, as the header
 // announces them: one second of the sines, 96000 samples of noise, half a
-// second of the impulse, one period of the square.
+// second of the impulse, one period of the square, the sweep's seconds (a
+// loop far longer than the other signals', with an image of its own).
 std::uint32_t SignalDataLength(const Signal& signal, std::int32_t sampleRate);
 
 // Runs the signal's generator.  Precondition: out holds SignalDataLength / 2
