@@ -24,7 +24,7 @@
 #include "app/save_wave.h"
 #include "controls/frequency.h"
 #include "image/wave_image.h"
-#include "sound/output_channels.h"
+#include "format/output_channels.h"
 #include "sound/output_path.h"
 #include "synth/core/signals.h"
 #include "synth/page_signal.h"

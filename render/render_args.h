@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "format/output_channel.h"
+#include "format/output_channels.h"
 #include "synth/core/signals.h"
 
 namespace render {
@@ -29,7 +29,7 @@ struct RenderRequest {
   bool version = false;  // --version: nothing else is looked at
   std::int32_t sampleRate = 48000;
   synth::Signal signal = synth::NoiseSignal{synth::NoiseKind::White};
-  wav::OutputChannel channel = wav::OutputChannel::Both;
+  OutputChannels channel = OutputChannels::Both;
   std::optional<std::string> outputPath;  // none (or "-"): standard output
 };
 

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> RenderWavImage(const synth::Signal& signal, std::int32
 }
 
 std::vector<std::uint8_t> RenderWavFile(const synth::Signal& signal, std::int32_t sampleRate,
-                                        wav::OutputChannel channel) {
+                                        OutputChannels channel) {
   return wav::WavFileOnChannel(RenderWavImage(signal, sampleRate), channel);
 }
 

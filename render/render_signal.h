@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "format/output_channel.h"
+#include "format/output_channels.h"
 #include "synth/core/signals.h"
 
 namespace render {
@@ -17,6 +17,6 @@ std::vector<std::uint8_t> RenderWavImage(const synth::Signal& signal, std::int32
 // Both: the image itself, mono.  Left or right: a stereo file with the
 // image's samples on that channel and zeros on the other.
 std::vector<std::uint8_t> RenderWavFile(const synth::Signal& signal, std::int32_t sampleRate,
-                                        wav::OutputChannel channel);
+                                        OutputChannels channel);
 
 }  // namespace render

@@ -63,6 +63,9 @@ public:
   // sent back (the volume and the output path share each answer).
   int SinkInputEvents() const;
   int SinkInputQueries() const;
+  // Every change asked for has been written to the stream: none waits for
+  // the server's read position.
+  bool ChangesWritten() const;
   // The playing stream's level as last set or reported, like ReadVolumeLevel
   // but without keeping it for later streams.
   std::optional<std::uint16_t> KnownVolumeLevel() const;
