@@ -23,7 +23,7 @@
 #include "app/save_wave.h"
 #include "image/sweep_image.h"
 #include "image/wave_image.h"
-#include "sound/output_channels.h"
+#include "format/output_channels.h"
 #include "sound/output_path.h"
 #include "synth/core/signals.h"
 

@@ -13,7 +13,7 @@
 #include "app/wave_file_name.h"
 #include "image/wave_image.h"
 #include "files/atomic_file.h"
-#include "format/output_channel.h"
+#include "format/output_channels.h"
 #include "widgets/dialogs.h"
 
 std::vector<std::uint8_t> LoopedWavBytes(const LoopImage& image) {
@@ -27,10 +27,7 @@ std::vector<std::uint8_t> LoopedWavBytes(const LoopImage& image) {
 }
 
 std::vector<std::uint8_t> HeardWavBytes(const LoopImage& image, OutputChannels channels) {
-  const wav::OutputChannel channel = channels == OutputChannels::Left    ? wav::OutputChannel::Left
-                                     : channels == OutputChannels::Right ? wav::OutputChannel::Right
-                                                                         : wav::OutputChannel::Both;
-  return wav::WavFileOnChannel(LoopedWavBytes(image), channel);
+  return wav::WavFileOnChannel(LoopedWavBytes(image), channels);
 }
 
 QString SaveFailureReason(int error) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/output_channels.h"
+#include "format/output_channels.h"
 
 class Dialogs;
 class QWidget;

@@ -3,25 +3,16 @@
 
 #include <charconv>
 #include <cmath>
-
-#include <pulse/volume.h>
+#include <string>
 
 #include "controls/scales/volume_scale.h"
 #include "sound/stream_volume.h"
 
 namespace {
 
-// libpulse's own percent (" 50%"), as pactl prints it, without the padding
-// and with the space a Hungarian text puts before the sign.
-std::string Percent(pa_volume_t volume) {
-  char text[PA_VOLUME_SNPRINT_MAX];
-  std::string percent = pa_volume_snprint(text, sizeof text, volume);
-  percent.erase(0, percent.find_first_not_of(' '));
-  // Characters, not a C string, go in: GCC 12 sees an overlap (-Wrestrict)
-  // that is not there in string::insert and replace with a C string.
-  if (!percent.empty() && percent.back() == '%') percent.insert(percent.end() - 1, ' ');
-  return percent;
-}
+// The percent as the desktop's mixer and pactl print it, with the space a
+// Hungarian text puts before the sign.
+std::string Percent(std::uint32_t volume) { return std::to_string(RoundedVolumePercent(volume)) + " %"; }
 
 // One decimal with a decimal comma and a true minus sign (U+2212).  to_chars
 // ignores the C locale, which Qt sets from the user's.
@@ -38,7 +29,7 @@ std::string Decibels(double dB) {
 }  // namespace
 
 std::string VolumeToolTip(int position) {
-  const pa_volume_t volume = VolumeFromLevel(LevelFromVolumePosition(position));
-  const std::string level = volume == PA_VOLUME_MUTED ? "néma" : Decibels(pa_sw_volume_to_dB(volume));
+  const std::uint32_t volume = VolumeFromLevel(LevelFromVolumePosition(position));
+  const std::string level = volume == 0 ? "néma" : Decibels(VolumeDecibels(volume));
   return "Hangerő: " + Percent(volume) + " (" + level + ")";
 }

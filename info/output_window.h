@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "info/info_window.h"
-#include "sound/output_channels.h"
+#include "format/output_channels.h"
 #include "sound/output_path.h"
 
 class QLabel;

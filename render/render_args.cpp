@@ -61,10 +61,10 @@ std::int32_t ParseFrequency(std::string_view role, std::string_view text, std::i
   return ParseBounded(role, text, synth::kMinDualSineFrequency, synth::MaxDualSineFrequency(rate));
 }
 
-wav::OutputChannel ParseChannel(std::string_view text) {
-  if (text == "both") return wav::OutputChannel::Both;
-  if (text == "left") return wav::OutputChannel::Left;
-  if (text == "right") return wav::OutputChannel::Right;
+OutputChannels ParseChannel(std::string_view text) {
+  if (text == "both") return OutputChannels::Both;
+  if (text == "left") return OutputChannels::Left;
+  if (text == "right") return OutputChannels::Right;
   throw UsageError("unknown channel " + Quoted(text) + " (left, right or both)");
 }
 

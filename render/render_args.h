@@ -12,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-#include "format/output_channel.h"
+#include "format/output_channels.h"
 #include "synth/core/signals.h"
 #include "synth/core/sweep.h"
 
@@ -35,8 +35,8 @@ struct RenderRequest {
   bool help = false;  // --help: nothing else is looked at
   bool version = false;  // --version: nothing else is looked at
   std::int32_t sampleRate = 48000;
-  RenderedSignal signal = synth::Signal{synth::NoiseSignal{synth::NoiseKind::White}};
-  wav::OutputChannel channel = wav::OutputChannel::Both;
+  RenderedSignal signal = synth::NoiseSignal{synth::NoiseKind::White};
+  OutputChannels channel = OutputChannels::Both;
   std::optional<std::string> outputPath;  // none (or "-"): standard output
 };
 

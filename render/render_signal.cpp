@@ -42,7 +42,7 @@ std::vector<std::uint8_t> RenderSweepImage(const synth::SweepSignal& sweep, std:
 }
 
 std::vector<std::uint8_t> RenderWavFile(const RenderedSignal& signal, std::int32_t sampleRate,
-                                        wav::OutputChannel channel) {
+                                        OutputChannels channel) {
   if (const auto* sweep = std::get_if<synth::SweepSignal>(&signal))
     return wav::WavFileOnChannel(RenderSweepImage(*sweep, sampleRate), channel);
   return wav::WavFileOnChannel(RenderWavImage(signal, sampleRate), channel);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "format/output_channel.h"
+#include "format/output_channels.h"
 #include "render/render_args.h"
 #include "synth/core/signals.h"
 #include "synth/core/sweep.h"
@@ -23,7 +23,7 @@ std::vector<std::uint8_t> RenderSweepImage(const synth::SweepSignal& sweep, std:
 
 // Both: the image itself, mono.  Left or right: a stereo file with the
 // image's samples on that channel and zeros on the other.
-std::vector<std::uint8_t> RenderWavFile(const RenderedSignal& signal, std::int32_t sampleRate,
-                                        wav::OutputChannel channel);
+std::vector<std::uint8_t> RenderWavFile(const synth::Signal& signal, std::int32_t sampleRate,
+                                        OutputChannels channel);
 
 }  // namespace render

@@ -41,6 +41,7 @@ public:
 
   // Copies the loop's samples again (same format and length).
   void SamplesRewritten() override;
+  std::optional<std::uint64_t> HeardLoopSample() const override;
   void Silence() override;
   // Left or right: a two-channel stream replaces the mono one (and back),
   // taking the loop up where the old stream faded out.
@@ -63,6 +64,9 @@ public:
   // sent back (the volume and the output path share each answer).
   int SinkInputEvents() const;
   int SinkInputQueries() const;
+  // Every change asked for has been written to the stream: none waits for
+  // the server's read position.
+  bool ChangesWritten() const;
   // The playing stream's level as last set or reported, like ReadVolumeLevel
   // but without keeping it for later streams.
   std::optional<std::uint16_t> KnownVolumeLevel() const;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include <pulse/volume.h>
+#include "sound/stream_volume.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace {
 constexpr int kStreamBits = 16;
 
 bool Altered(const std::optional<Volume>& volume) {
-  return volume && (volume->muted || volume->level != PA_VOLUME_NORM);
+  return volume && (volume->muted || volume->level != kServerVolumeFull);
 }
 
 // The server places each of the stream's channels on the device's channel of
@@ -48,7 +48,3 @@ OutputVerdict JudgeOutputPath(const OutputPath& path, std::optional<double> tone
   verdict.toneUnreachable = toneFrequency && *toneFrequency >= device.rate / 2.0;
   return verdict;
 }
-
-double VolumePercent(std::uint32_t level) { return 100.0 * level / PA_VOLUME_NORM; }
-
-double VolumeDecibels(std::uint32_t level) { return pa_sw_volume_to_dB(level); }

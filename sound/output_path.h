@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The way from the player's stream to the output device, as the sound server
-// last reported it, and what along that way alters the samples.  Qt-free.
+// last reported it, and what along that way alters the samples.  Qt-free and
+// libpulse-free.  A volume shows as percent and decibels by
+// sound/stream_volume.h.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "sound/stream_volume.h"
 
 // Whether the loop reaches a device, and if not, why.
 enum class OutputStatus {
@@ -65,7 +69,3 @@ struct OutputVerdict {
 // noise and impulses, which have no single tone).
 OutputVerdict JudgeOutputPath(const OutputPath& path, std::optional<double> toneFrequency);
 
-// A server volume as a percentage of full level, and in decibels (minus
-// infinity for silence).
-double VolumePercent(std::uint32_t level);
-double VolumeDecibels(std::uint32_t level);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "sound/output_status.h"
+#include "sound/sound_log.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ constexpr std::int64_t kLatencyStepMs = 10;
 // of this name in its place (module-always-sink): what plays there reaches
 // no one.
 constexpr std::string_view kPlaceholderSink = "auto_null";
-
-void Forget(pa_operation* operation) {
-  if (operation) pa_operation_unref(operation);
-}
 
 SampleFormat SampleFormatOf(const pa_sample_spec& pulse, const pa_channel_map* map = nullptr) {
   SampleFormat format{pa_sample_format_to_string(pulse.format), int(8 * pa_sample_size_of_format(pulse.format)),
@@ -120,12 +117,13 @@ void OutputProbe::SetListener(std::function<void(const OutputPath&)> changed) {
 }
 
 void OutputProbe::AskServer() {
-  if (context_) Forget(pa_context_get_server_info(context_, &OnServerInfo, this));
+  if (context_) ForgetOperation(pa_context_get_server_info(context_, &OnServerInfo, this), "reading the server's facts", context_);
 }
 
 void OutputProbe::AskDevice() {
   if (context_ && device_ != PA_INVALID_INDEX)
-    Forget(pa_context_get_sink_info_by_index(context_, device_, &OnSinkInfo, this));
+    ForgetOperation(pa_context_get_sink_info_by_index(context_, device_, &OnSinkInfo, this),
+                    "reading the output device", context_);
 }
 
 void OutputProbe::ForgetDevice() {

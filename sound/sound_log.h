@@ -15,3 +15,14 @@ void SetSoundLogSink(SoundLogSink sink);
 
 // "`what`: " and the server's own text for `error` (pa_strerror).
 void LogSoundFailure(std::string_view what, int error);
+
+struct pa_context;
+struct pa_operation;
+struct pa_stream;
+
+// The same with the error of the stream's context.
+void LogStreamFailure(std::string_view what, pa_stream* stream);
+
+// An operation whose outcome arrives in its callback, if any, is let go; one
+// that could not even be sent (nullptr) is logged as `what` failing.
+void ForgetOperation(pa_operation* operation, std::string_view what, pa_context* context);

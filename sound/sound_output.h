@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "sound/output_channels.h"
+#include "format/output_channels.h"
 #include "sound/output_path.h"
 
 class LoopImage;

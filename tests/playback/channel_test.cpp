@@ -9,13 +9,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "image/wave_image.h"
 #include "tests/support/handover_silence.h"
 #include "tests/support/loop_match.h"
 #include "tests/support/monitor_recorder.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -57,6 +57,16 @@ protected:
   }
   void TearDown() override { unsetenv("PULSE_SINK"); }
 
+  // Waits until the stream sounds on either channel, past its leading
+  // silence: the recording from then on holds the loop from its first frame.
+  bool LoopSounds() {
+    const std::size_t before = recorder->Count();
+    return WaitUntil([&] {
+      const auto frames = recorder->Samples();
+      return FirstSound(frames, 2 * before) < frames.size();
+    });
+  }
+
   const std::vector<std::int16_t> loop = DistinctPattern(4800, 7);
   WaveImage image;
   std::unique_ptr<MonitorRecorder> recorder;
@@ -74,7 +84,7 @@ TEST_P(ChannelChoice, CarriesTheLoopOnTheChosenChannelsOnly) {
   LoopPlayer player;
   player.SetChannels(GetParam().channels);
   player.PlayLoop(image);
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(LoopSounds());
   const std::size_t from = recorder->Count();
   ASSERT_TRUE(recorder->RecordFor(500ms));
   player.Stop();
@@ -106,7 +116,7 @@ TEST_F(ChannelTest, SwitchingWhilePlayingKeepsTheLoopsPlace) {
   LoopPlayer player;
   player.SetChannels(OutputChannels::Left);
   player.PlayLoop(image);
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(LoopSounds());
   const std::size_t from = recorder->Count();
   ASSERT_TRUE(recorder->RecordFor(200ms));
   player.SetChannels(OutputChannels::Right);

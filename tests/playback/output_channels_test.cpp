@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player's frames for each channel choice: the loop's samples unchanged on
 // the chosen channel, exact zeros on the other.
-#include "sound/output_channels.h"
+#include "format/output_channels.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ class ChannelSpread : public testing::TestWithParam<Spread> {};
 
 TEST_P(ChannelSpread, PutsTheLoopOnTheChosenChannelOnly) {
   const std::vector<std::int16_t> mono{1, -32768, 32767, 0, -5};
-  std::vector<std::int16_t> frames(mono.size() * StreamChannelCount(GetParam().channels), 99);
+  std::vector<std::int16_t> frames(mono.size() * ChannelCount(GetParam().channels), 99);
   SpreadOverChannels(mono, GetParam().channels, frames);
   EXPECT_EQ(frames, GetParam().frames);
 }

@@ -28,6 +28,7 @@
 #include "tests/support/loop_match.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/server_outage.h"
+#include "tests/support/shared_recording.h"
 #include "tests/support/sink_inputs.h"
 #include "tests/support/wait_until.h"
 
@@ -95,28 +96,12 @@ std::optional<LoopFound> ExpectNewLoopToTheEnd(const LoopFinder& finder,
   return found;
 }
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public SharedRecordingTest {
 protected:
   void SetUp() override {
     if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (tools/test.sh starts one)";
     FillImage(image_, loopA_, 3);
     StartRecording();
-  }
-
-  // One recording runs through all the tests: an idle null sink takes up to
-  // two seconds to deliver the first samples to a new recorder.
-  static void TearDownTestSuite() { recorder_.reset(); }
-
-  void StartRecording() {
-    // Any other volume scales the samples.
-    ASSERT_TRUE(SetTestSinkVolume(PA_VOLUME_NORM));
-    if (recorder_ && recorder_->IsRecording()) return;
-    recorder_ = std::make_unique<MonitorRecorder>(kRate);
-    ASSERT_TRUE(recorder_->Start()) << recorder_->Error();
-  }
-
-  void Record(std::chrono::milliseconds duration) {
-    ASSERT_TRUE(recorder_->RecordFor(duration)) << "the recording stalled";
   }
 
   void WaitForStream(const LoopPlayer& player) {
@@ -128,10 +113,8 @@ protected:
   const LoopFinder findA_{loopA_};
   const LoopFinder findB_{loopB_};
   WaveImage image_;
-  static std::unique_ptr<MonitorRecorder> recorder_;
+  static_assert(kRecordingRate == kRate);
 };
-
-std::unique_ptr<MonitorRecorder> PlayerTest::recorder_;
 
 TEST_F(PlayerTest, LoopsTheDataFromItsFirstSampleWithoutGaps) {
   const std::size_t from = recorder_->Count();
@@ -266,15 +249,26 @@ TEST_P(HandoverStartTest, TheNewStreamIsHeardFromItsFirstSample) {
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
     LoopPlayer player;
+    const std::size_t started = recorder_->Count();
     player.PlayLoop(image);
     WaitForStream(player);
-    Record(300ms);
+    // More than half a second of the old stream, so that a fault that recurs
+    // as often is heard in it.
+    Record(700ms);
     const int streams = player.StreamsOpened();
     const std::size_t from = recorder_->Count();
     GetParam().change(player);
     ASSERT_TRUE(WaitUntil([&] { return player.StreamsOpened() > streams && player.IsStreaming(); }));
     Record(400ms);
     const auto recording = recorder_->Samples();
+    // The old stream on its own timeline from its first sample heard to the
+    // change (the new one is resampled or mixed down on this sink).
+    const auto old = LoopFinder(tone).Find(recording, started);
+    ASSERT_TRUE(old) << "the old stream is not heard";
+    const std::size_t oldRun = TimelineRun(recording, old->start, tone, old->phase, ServerResume(*recorder_));
+    EXPECT_GE(old->start + oldRun, from)
+        << "the old stream breaks off before the change "
+        << DescribeBreak(recording, tone, old->start + oldRun, (old->phase + oldRun) % tone.size());
     // The silence between the two streams: a millisecond of zeros or more.
     std::size_t gap = from;
     while (gap < recording.size() && LongestZeroRun(std::span(recording).subspan(gap, std::min<std::size_t>(
@@ -425,7 +419,7 @@ TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
   player.PlayLoop(image_);
   WaitForStream(player);
 
-  recorder_.reset();
+  StopRecording();
   ServerOutage outage(dir);
   ASSERT_TRUE(outage.Begin());
   EXPECT_TRUE(WaitUntil([&] { return !player.IsConnected(); }));
@@ -494,7 +488,7 @@ TEST_F(PlayerTest, ARemovedDeviceThatComesBackPlaysTheLoopAgain) {
   LoopPlayer player;
   player.PlayLoop(image_);
   WaitForStream(player);
-  recorder_.reset();
+  StopRecording();
   ASSERT_EQ(std::system("pactl unload-module module-null-sink >/dev/null 2>&1"), 0);
   // PipeWire moves the stream to a stand-in sink rather than ending it.
   ASSERT_TRUE(WaitUntil([] { return std::system("pactl list short sinks | grep -q kvintala_null") != 0; }))
@@ -736,22 +730,39 @@ TEST_F(PlayerTest, TwoQuickRateChangesLetTheFirstStreamFadeOutWhole) {
   FillImage(at44, second, 6);
   WriteRateFields(at44, 44100);
   LoopPlayer player;
+  const std::size_t started = recorder_->Count();
   player.PlayLoop(at48);
   WaitForStream(player);
-  Record(300ms);
-  const std::size_t from = recorder_->Count() - kRate / 20;
+  // More than half a second of the first stream: a fault that recurs as
+  // often is heard in it.
+  Record(700ms);
+  const std::size_t changedAt = recorder_->Count();
+  const std::size_t from = changedAt - kRate / 20;
   const int opened = player.StreamsOpened();
   player.PlayLoop(at44);
   // The second change comes as soon as the new stream is there.
   const auto deadline = std::chrono::steady_clock::now() + 100ms;
   while ((player.StreamsOpened() == opened || !player.IsStreaming()) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(500us);
-  player.PlayLoop(at48);
-  Record(500ms);
+  // Back at 48000 Hz, to a loop that aligns one way only.
+  player.PlayLoop(image_);
+  ASSERT_TRUE(WaitUntil([&] { return player.StreamsOpened() >= opened + 2 && player.IsStreaming(); }))
+      << "no stream for the second change";
+  // Longer than half a second of the last stream.
+  Record(700ms);
 
   const auto recording = recorder_->Samples();
+  const auto firstHeard = LoopFinder(first).Find(recording, started);
+  ASSERT_TRUE(firstHeard) << "the first stream is not heard";
+  const std::size_t firstRun =
+      TimelineRun(recording, firstHeard->start, first, firstHeard->phase, ServerResume(*recorder_));
+  EXPECT_GE(firstHeard->start + firstRun, changedAt)
+      << "the first stream breaks off before the change "
+      << DescribeBreak(recording, first, firstHeard->start + firstRun, (firstHeard->phase + firstRun) % first.size());
   const std::size_t end = EndOfSound(recording, from);
   ASSERT_LT(end, recording.size()) << "the first stream's sound never ends";
+  // The last stream: the new loop from its first sample to the end.
+  ExpectNewLoopToTheEnd(findA_, recording, end, ServerResume(*recorder_));
   // The ramp adds at most the amplitude times its own steepest slope, less
   // than the loop's own step.
   const int bound = 2 * LargestStep(first);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The volume slider's positions, channel levels and the server's volumes.
 #include <gtest/gtest.h>
+#include <pulse/volume.h>
+
+#include <cmath>
+#include <string>
 
 #include "controls/scales/volume_scale.h"
 #include "sound/stream_volume.h"
@@ -58,6 +62,25 @@ TEST(VolumeMapping, TheMiddleShowsAsHalfInTheDesktopSettings) {
   EXPECT_NEAR(double(VolumeFromLevel(LevelFromVolumePosition(128))) / PA_VOLUME_NORM, 0.5, 0.005);
   EXPECT_EQ(VolumeFromLevel(0), PA_VOLUME_MUTED);
   EXPECT_EQ(VolumeFromLevel(65535), PA_VOLUME_NORM);
+}
+
+// The sound layer shows volumes without libpulse: as the server itself does,
+// for every position of the slider and beyond full volume.
+TEST(VolumeMapping, PercentAndDecibelsAsTheServerShowsThem) {
+  EXPECT_EQ(kServerVolumeFull, PA_VOLUME_NORM);
+  std::vector<std::uint32_t> volumes{PA_VOLUME_NORM * 3 / 2, PA_VOLUME_MAX, 1, 255};
+  for (int p = 0; p <= kVolumeSliderMax; ++p) volumes.push_back(VolumeFromLevel(LevelFromVolumePosition(p)));
+  for (const std::uint32_t volume : volumes) {
+    char text[PA_VOLUME_SNPRINT_MAX];
+    EXPECT_EQ(std::to_string(RoundedVolumePercent(volume)) + "%",
+              std::string(pa_volume_snprint(text, sizeof text, volume)).substr(std::string(text).find_first_not_of(' ')))
+        << volume;
+    if (volume == PA_VOLUME_MUTED)
+      EXPECT_TRUE(std::isinf(VolumeDecibels(volume)) && VolumeDecibels(volume) < 0);
+    else
+      EXPECT_NEAR(VolumeDecibels(volume), pa_sw_volume_to_dB(volume), 1e-9) << volume;
+  }
+  EXPECT_TRUE(std::isinf(VolumeDecibels(PA_VOLUME_MUTED)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tests/support/loop_match.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <mutex>
 #include <random>
@@ -40,9 +41,10 @@ std::size_t FirstSound(std::span<const std::int16_t> recording, std::size_t from
 }
 
 std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t from,
-                        std::span<const std::int16_t> loop, std::size_t phase) {
+                        std::span<const std::int16_t> loop, std::size_t phase, int tolerance) {
   std::size_t n = 0;
-  while (from + n < recording.size() && recording[from + n] == loop[(phase + n) % loop.size()]) ++n;
+  while (from + n < recording.size() && std::abs(recording[from + n] - loop[(phase + n) % loop.size()]) <= tolerance)
+    ++n;
   return n;
 }
 
@@ -65,11 +67,11 @@ struct Resumed {
   std::ptrdiff_t shift = 0;
 };
 Resumed ResumeAt(std::span<const std::int16_t> recording, std::size_t at, std::span<const std::int16_t> loop,
-                 std::size_t onTime, std::size_t silence) {
+                 std::size_t onTime, std::size_t silence, int tolerance) {
   const auto size = static_cast<std::ptrdiff_t>(loop.size());
   const auto run = [&](std::ptrdiff_t shift) {
     const auto phase = ((static_cast<std::ptrdiff_t>(onTime) + shift) % size + size) % size;
-    const std::size_t on = MatchingRun(recording, at, loop, static_cast<std::size_t>(phase));
+    const std::size_t on = MatchingRun(recording, at, loop, static_cast<std::size_t>(phase), tolerance);
     return shift == 0 || on >= std::min(kMovedMatch, recording.size() - at) ? on : 0;
   };
   if (silence > 0)
@@ -91,8 +93,8 @@ void TellForgiven(const std::string& line) {
 }  // namespace
 
 std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t from,
-                        std::span<const std::int16_t> loop, std::size_t phase, Resume resume) {
-  std::size_t n = MatchingRun(recording, from, loop, phase);
+                        std::span<const std::int16_t> loop, std::size_t phase, Resume resume, int tolerance) {
+  std::size_t n = MatchingRun(recording, from, loop, phase, tolerance);
   if (!resume.misses) return n;
   const std::size_t perMiss = kSecondsPerForgivenMiss * resume.misses->Rate();
   const std::size_t forgivable = std::max<std::size_t>(1, (recording.size() + perMiss - 1) / perMiss);
@@ -117,7 +119,7 @@ std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t fro
       how = std::to_string(silence) + " samples of silence to the end";
     } else {
       if (silence > 0 && silence < kCycleStep) return n;
-      resumed = ResumeAt(recording, at, loop, (phase + played + silence) % loop.size(), silence);
+      resumed = ResumeAt(recording, at, loop, (phase + played + silence) % loop.size(), silence, tolerance);
       if (resumed.on == 0) return n;
       how = (silence > 0 ? std::to_string(silence) + " samples of silence, then" : std::string("no silence,")) +
             " the loop " +

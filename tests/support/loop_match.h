@@ -21,9 +21,11 @@ std::size_t FirstSilence(std::span<const std::int16_t> recording, std::size_t fr
 // Index of the first nonzero sample at or after `from`; recording.size() if none.
 std::size_t FirstSound(std::span<const std::int16_t> recording, std::size_t from = 0);
 
-// How many samples from recording[from] on equal the loop played from `phase`.
+// How many samples from recording[from] on equal the loop played from `phase`
+// (within `tolerance`: a loop the server scaled is matched to its own
+// rounding of each sample).
 std::size_t MatchingRun(std::span<const std::int16_t> recording, std::size_t from,
-                        std::span<const std::int16_t> loop, std::size_t phase);
+                        std::span<const std::int16_t> loop, std::size_t phase, int tolerance = 0);
 
 // The longest stretch of silence a cycle PipeWire's graph misses leaves in a
 // stream whose samples were all there in time (256 samples seen at 48000 Hz).
@@ -76,7 +78,8 @@ constexpr std::size_t kMovedMatch = 32;
 // (the resumes above; also such a silence that the recording ends in); each
 // one forgiven is told on stderr with the server's evidence.
 std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t from,
-                        std::span<const std::int16_t> loop, std::size_t phase, Resume resume = Resume::InTime);
+                        std::span<const std::int16_t> loop, std::size_t phase, Resume resume = Resume::InTime,
+                        int tolerance = 0);
 
 struct LoopFound {
   std::size_t start;   // recording index of the first matching sample

@@ -100,7 +100,10 @@ protected:
     kind.change(*form);
     const std::vector<std::int16_t> oldLoop = Loop(kind.from);
     const std::vector<std::int16_t> newLoop = Loop(kind.to(*form));
-    Play(500ms);
+    // Over a second of the new loop: past the stream's second second, and
+    // past the next impulse after it (a fault in a loop's silence is heard
+    // only at its next pulse).
+    Play(1100ms);
 
     const auto recording = recorder->Samples();
     const auto heard =
@@ -141,16 +144,23 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RecordedChange, testing::Range<std::size_t>(0, K
 // start is checked.
 TEST_F(RecordedWindowTest, ANewRateFadesTheOldLoopOutAndTheNewStreamFollowsPromptly) {
   const std::vector<std::int16_t> sine = Loop(synth::SineSignal{1000});
+  const std::size_t started = recorder->Count();
   QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
-  Play(400ms);
-  const std::size_t from = recorder->Count();
-  Play(150ms);
+  // More than half a second of the old stream: a fault that recurs as often
+  // is heard in it.
+  Play(700ms);
+  const std::size_t changedAt = recorder->Count();
+  const std::size_t from = changedAt - kRate * 150 / 1000;
   Part<QAction>(*form, "N96000Hz1")->trigger();
   Play(500ms);
   const auto recording = recorder->Samples();
-  const auto old = LoopFinder(sine).Find(recording, from);
+  // The old loop on its own timeline from its first sample heard to the
+  // change (the new stream is resampled on this sink).
+  const auto old = LoopFinder(sine).Find(recording, started);
   ASSERT_TRUE(old);
-  const std::size_t oldEnd = old->start + MatchingRun(recording, old->start, sine, old->phase);
+  const std::size_t oldEnd = old->start + TimelineRun(recording, old->start, sine, old->phase, ServerResume(*recorder));
+  ASSERT_GE(oldEnd, changedAt) << "the old loop breaks off before the change "
+                               << DescribeBreak(recording, sine, oldEnd, (old->phase + oldEnd - old->start) % sine.size());
   const std::size_t fadeEnd = oldEnd + kRate / 200;
   ASSERT_LT(fadeEnd + 2 * LongestHandoverSilence(kRate), recording.size()) << "the old loop plays to the end";
   EXPECT_LE(LargestStep(std::span(recording).subspan(from, fadeEnd - from)), LargestLoopStep(sine));

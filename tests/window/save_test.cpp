@@ -78,6 +78,8 @@ TEST(WaveFileName, NamesTheSignalItsSettingsAndTheRateInAscii) {
       {ImpulseSignal{kNegativePeak}, 44100, "impulzus_negativ_44100.wav"},
       {SquareSignal{100, 100}, 48000, "negyszog_100_100_48000.wav"},
       {SquareSignal{3, 48000}, 96000, "negyszog_3_48000_96000.wav"},
+      {SweepSignal{20, 20000, 10, SweepScale::Logarithmic}, 48000, "sopres_20_20000Hz_10s_log_48000.wav"},
+      {SweepSignal{40000, 1, 60, SweepScale::Linear}, 96000, "sopres_40000_1Hz_60s_lin_96000.wav"},
   };
   for (const auto& c : cases) EXPECT_EQ(WaveFileName(c.signal, c.rate), c.name);
 }
@@ -148,6 +150,12 @@ protected:
     return mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
   }
 
+  // Until the sweep's image of this many samples is whole and the loop.
+  void WaitForSweep(std::size_t samples) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->sweepImage() && form->sweepImage()->LoopSamples() == samples; }))
+        << "the sweep is not built";
+  }
+
   fs::path dir;
 
 private:
@@ -189,6 +197,20 @@ TEST_F(SaveTest, SavedFileEqualsWhatKvintalaRenderWritesWhileTheLoopPlaysOn) {
        },
        {"square", "3", "100"},
        "negyszog_3_100_96000.wav"},
+      // The sweep is built on other threads into its own image: saved once whole.
+      {48000, [&] { ClickTab(5); WaitForSweep(10 * 48000); }, {"sweep", "20", "20000", "10"},
+       "sopres_20_20000Hz_10s_log_48000.wav"},
+      {96000,
+       [&] {
+         Part<Edit>(*form, "Edit3")->setText("40000");
+         Part<Edit>(*form, "Edit4")->setText("1000");
+         TypeOver(Part<SpinEdit>(*form, "SpinEdit3"), "3");
+         ClickWidget(Part<RadioButton>(*form, "RadioButton7"));
+         QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton4"), Qt::LeftButton);
+         WaitForSweep(3 * 96000);
+       },
+       {"sweep", "40000", "1000", "3", "lin"},
+       "sopres_40000_1000Hz_3s_lin_96000.wav"},
   };
   ClickSpeaker();
   ASSERT_TRUE(form->isLooping());

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "controls/scales/volume_scale.h"
@@ -39,68 +40,22 @@ std::vector<std::int16_t> Sine(std::int32_t frequency, std::int32_t rate) {
   return s;
 }
 
-// True when `count` samples from `from` on equal the loop scaled by the
+// True when `count` samples from `from` on are the loop scaled by the
 // server's software volume, at some phase, within its rounding (±1, or
-// `tolerance`); only a
-// cycle the server reports missed (tests/support/loop_match.h) may break it,
-// after which the loop goes on as there, once at most (told on stderr).
+// `tolerance`), along the loop's own timeline: only a cycle the server
+// reports missed may break it (tests/support/loop_match.h).
 bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, std::size_t count,
                  const std::vector<std::int16_t>& loop, pa_volume_t volume, Resume resume,
                  int tolerance = 1) {
   if (from + count > recording.size()) return false;
   const double gain = pa_sw_volume_to_linear(volume);
-  const auto size = static_cast<std::ptrdiff_t>(loop.size());
-  // Whether the sample at n is the loop's at `phase`, moved by `shift`.
-  const auto scaled = [&](std::size_t phase, std::size_t n, std::ptrdiff_t shift) {
-    const auto at = ((static_cast<std::ptrdiff_t>(phase + n) + shift) % size + size) % size;
-    return std::abs(recording[from + n] - std::lround(loop[static_cast<std::size_t>(at)] * gain)) <= tolerance;
-  };
-  // After a silence of `silence` samples, where missed cycles are allowed.
-  std::string forgiven;
-  const auto resumed = [&](std::size_t phase, std::size_t n, std::size_t silence) -> std::optional<std::ptrdiff_t> {
-    if (!resume.misses || !forgiven.empty() || recording[from + n] == 0 || (silence > 0 && silence < 128))
-      return std::nullopt;
-    const auto evidence = resume.misses->MissAt(resume.offset + from + n - silence);
-    if (!evidence) return std::nullopt;
-    std::vector<std::ptrdiff_t> moves = MissedCycleMoves(silence);
-    if (silence > 0) moves.insert(moves.begin(), 0);
-    for (const std::ptrdiff_t move : moves) {
-      std::size_t k = 0;
-      while (k < kMovedMatch && n + k < count && scaled(phase, n + k, move)) ++k;
-      if (k == kMovedMatch || n + k == count) {
-        forgiven = "forgiven: a missed cycle at recording sample " + std::to_string(resume.offset + from + n - silence) +
-                   " (" + std::to_string(silence) + " samples of silence, the loop moved by " + std::to_string(move) +
-                   "); the server's word: " + *evidence;
-        return move;
-      }
-    }
-    return std::nullopt;
-  };
-  for (std::size_t phase = 0; phase < loop.size(); ++phase) {
-    forgiven.clear();
-    std::size_t n = 0;
-    std::size_t silence = 0;
-    std::ptrdiff_t shift = 0;
-    while (n < count) {
-      if (scaled(phase, n, shift)) {
-        // In time after a silence: only on the server's word.
-        if (silence > 0 && resumed(phase, n, silence) != 0) break;
-        silence = 0;
-      } else if (n > 0 && recording[from + n] == 0 && silence < kLongestServerGap) {
-        ++silence;
-      } else {
-        const auto move = n == 0 ? std::nullopt : resumed(phase, n, silence);
-        if (!move) break;
-        shift += *move;
-        silence = 0;
-      }
-      ++n;
-    }
-    if (n == count && silence == 0) {
-      if (!forgiven.empty()) std::fprintf(stderr, "%s\n", forgiven.c_str());
+  std::vector<std::int16_t> scaled(loop.size());
+  for (std::size_t k = 0; k < loop.size(); ++k) scaled[k] = static_cast<std::int16_t>(std::lround(loop[k] * gain));
+  const std::span<const std::int16_t> heard(recording.data(), from + count);
+  for (std::size_t phase = 0; phase < loop.size(); ++phase)
+    if (std::abs(heard[from] - scaled[phase]) <= tolerance &&
+        TimelineRun(heard, from, scaled, phase, resume, tolerance) == count)
       return true;
-    }
-  }
   return false;
 }
 
@@ -233,7 +188,7 @@ TEST_F(VolumeTest, TheLevelOutlivesPageRateAndSpeakerChanges) {
   EXPECT_EQ(StreamVolumeBecomes(volume), volume);
   const int first = StreamIndex();
   Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(1);
-  QTest::qWait(300);
+  ASSERT_TRUE(WaitUntil([&] { return player.ChangesWritten(); })) << "page";
   EXPECT_EQ(StreamIndex(), first) << "page";
   const std::pair<const char*, std::function<void()>> restarts[] = {
       {"rate", [&] { form->ChooseSampleRate(44100); }},
@@ -286,7 +241,7 @@ TEST_F(VolumeTest, AVolumeSetElsewhereOutlivesTheNextRestart) {
     if (c.newStream) {
       ASSERT_TRUE(WaitUntil([&] { return StreamIndex() >= 0 && StreamIndex() != before; })) << c.what;
     } else {
-      QTest::qWait(300);
+      ASSERT_TRUE(WaitUntil([&] { return player.ChangesWritten(); })) << c.what;
       EXPECT_EQ(StreamIndex(), before) << c.what;
     }
     EXPECT_EQ(StreamVolumeBecomes(c.outside), c.outside) << c.what;

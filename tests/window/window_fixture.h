@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "app/fonts.h"
 #include "app/main_window.h"
+#include "format/wav_layout.h"
 #include "pages/sine_page.h"
 #include "tests/support/find_part.h"
 #include "widgets/click_label.h"
@@ -41,8 +43,14 @@ public:
   };
 
   void PlayLoop(const LoopImage& loop) override {
-    const auto& image = static_cast<const WaveImage&>(loop);  // the window's own
-    calls.push_back({true, image.Read32(40), Head(image), image.Read32(24)});
+    // The header and the first samples, read as the player reads any loop.
+    std::array<std::uint8_t, wav::kHeaderSize + 16> start{};
+    loop.CopyOut(0, start);
+    std::vector<std::int16_t> head;
+    for (std::size_t i = 0; i < 8; ++i)
+      head.push_back(static_cast<std::int16_t>(wav::ReadLe16(start, wav::kHeaderSize + 2 * i)));
+    calls.push_back({true, wav::ReadLe32(start, wav::kDataLength), head, wav::ReadLe32(start, 24)});
+    lastLoop = &loop;
     playing = true;
   }
   void Stop() override {
@@ -76,13 +84,10 @@ public:
   bool playing = false;
   OutputChannels channels = OutputChannels::Both;
   std::function<void()> onStop;
-
-private:
-  static std::vector<std::int16_t> Head(const WaveImage& image) {
-    std::vector<std::int16_t> head;
-    for (std::size_t i = 0; i < 8; ++i) head.push_back(image.Sample(i));
-    return head;
-  }
+  const LoopImage* lastLoop = nullptr;  // the loop of the last PlayLoop
+  // What HeardLoopSample answers: the place the device plays, as scripted.
+  std::optional<std::uint64_t> heard;
+  std::optional<std::uint64_t> HeardLoopSample() const override { return heard; }
 };
 
 class WindowTest : public ::testing::Test {
