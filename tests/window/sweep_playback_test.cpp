@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sweep played into the private server and recorded from its monitor:
+// the readout names the frequency the device plays as the recording shows it,
+// and "Tartás" fades the sweep into the steady sine of that frequency on the
+// same stream, without a click larger than the loops' own.
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "synth/core/sine.h"
+#include "tests/support/change_analysis.h"
+#include "tests/support/find_part.h"
+#include "tests/support/loop_match.h"
+#include "tests/window/sound_window_fixture.h"
+#include "widgets/edit.h"
+#include "widgets/spin_edit.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// 200 Hz to 20 kHz in 20 s: 2 % of the frequency is 86 ms of the sweep, more
+// than the recorder's own uncertainty of when a sample played.
+const synth::SweepSignal kSweep{200, 20000, 20, synth::SweepScale::Logarithmic};
+
+std::vector<std::int16_t> SweepLoop() {
+  std::vector<std::int16_t> loop(synth::SweepLoopSamples(kSweep, 48000));
+  synth::FillSweep(loop, 0, kSweep, 48000);
+  return loop;
+}
+
+class SweepPlaybackTest : public RecordedWindowTest {
+protected:
+  void StartSweep() {
+    Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(5);
+    Part<Edit>(*form, "Edit3")->setText(QString::number(kSweep.start));
+    Part<Edit>(*form, "Edit4")->setText(QString::number(kSweep.end));
+    Part<SpinEdit>(*form, "SpinEdit3")->SetValue(kSweep.seconds);
+    QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
+    QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton4"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return form->sweepImage() != nullptr; }));
+  }
+  QString Readout() { return Part<QLabel>(*form, "Label16")->text(); }
+};
+
+TEST_F(SweepPlaybackTest, TheReadoutNamesTheFrequencyTheRecordingHearsThen) {
+  StartSweep();
+  // Each new text of the readout, with the moment it appeared.
+  std::vector<std::pair<MonitorRecorder::Clock::time_point, double>> shown;
+  QString last = Readout();
+  const auto until = std::chrono::steady_clock::now() + 3s;
+  while (std::chrono::steady_clock::now() < until) {
+    QTest::qWait(2);
+    if (Readout() == last) continue;
+    last = Readout();
+    if (last.endsWith(" Hz")) shown.emplace_back(MonitorRecorder::Clock::now(), last.chopped(3).toDouble());
+  }
+  ASSERT_GE(shown.size(), 25u) << "at least ten new readings a second";
+  const std::vector<std::int16_t> loop = SweepLoop();
+  const auto recording = recorder->Samples();
+  const auto found = LoopFinder(loop).Find(recording);
+  ASSERT_TRUE(found);
+  const std::size_t end = found->start + TimelineRun(recording, found->start, loop, found->phase, ServerResume(*recorder));
+  int compared = 0;
+  for (const auto& [when, frequency] : shown) {
+    // The recorded sample that played at that moment.
+    std::size_t index = found->start;
+    while (index < end && recorder->PlayedAt(index) < when) index += 48;
+    if (index >= end) continue;
+    const std::size_t place = (found->phase + index - found->start) % loop.size();
+    const double heard = synth::SweepFrequencyAt(kSweep, 48000, place);
+    EXPECT_LE(std::abs(frequency - heard), 0.02 * heard) << "shown " << frequency << " Hz, heard " << heard << " Hz";
+    ++compared;
+  }
+  EXPECT_GE(compared, 20);
+}
+
+TEST_F(SweepPlaybackTest, HoldFadesTheSweepIntoTheSineItShowedOnTheSameStream) {
+  StartSweep();
+  Play(1500ms);
+  const int streams = player.StreamsOpened();
+  ASSERT_TRUE(WaitUntil([&] { return Readout().endsWith(" Hz"); }));
+  const std::size_t from = recorder->Count();
+  QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton5"), Qt::LeftButton);
+  const int held = Part<QLabel>(*form, "Label1")->text().toInt();
+  Play(700ms);
+  EXPECT_EQ(player.StreamsOpened(), streams) << "the same stream";
+  const auto recording = recorder->Samples();
+  std::vector<std::int16_t> sine(48000);
+  synth::FillSine(sine, held, 48000);
+  const auto steady = LoopFinder(sine).Find(recording, from);
+  ASSERT_TRUE(steady) << "the sine of " << held << " Hz is not heard";
+  EXPECT_EQ(steady->start + TimelineRun(recording, steady->start, sine, steady->phase, ServerResume(*recorder)), recording.size())
+      << "the sine plays on to the end of the recording";
+  const std::vector<std::int16_t> loop = SweepLoop();
+  EXPECT_LE(LargestStep(std::span(recording).subspan(from, steady->start + 48 - from)),
+            std::max(LargestLoopStep(loop), LargestLoopStep(sine)))
+      << "a click at the hand-over";
+}
+
+}  // namespace
