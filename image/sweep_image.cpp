@@ -4,8 +4,8 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <vector>
 
 #include "format/wav_layout.h"
 
@@ -37,6 +37,14 @@ SweepImage::SweepImage(std::uint8_t* bytes, std::uint32_t sampleRate, std::size_
 
 SweepImage::~SweepImage() { munmap(bytes_, size_); }
 
+// The generator writes straight into the image, without a copy or a buffer of
+// its own (which a sanitizer's heap would keep after it is freed): the
+// samples are 16-bit words at byte 44 of a page-aligned mapping, and the
+// machine stores them little-endian, as WAV does.
+static_assert(std::endian::native == std::endian::little, "the image holds WAV's little-endian samples as they are");
+
+std::int16_t* SweepImage::Samples() { return reinterpret_cast<std::int16_t*>(bytes_ + wav::kHeaderSize); }
+
 std::size_t SweepImage::CopyOut(std::size_t offset, std::span<std::uint8_t> dst) const {
   const std::size_t readyBytes = wav::kHeaderSize + 2 * ReadySamples();
   if (offset >= readyBytes) return 0;
@@ -50,11 +58,7 @@ bool SweepImage::BuildNextPiece() {
   const std::size_t piece = nextPiece_.fetch_add(1, std::memory_order_relaxed);
   if (piece >= pieces_) return false;
   const std::size_t first = piece * pieceSamples_;
-  std::vector<std::int16_t> samples(std::min(pieceSamples_, samples_ - first));
-  fill_(samples, first);
-  const std::span<std::uint8_t> out(bytes_ + wav::kHeaderSize + 2 * first, 2 * samples.size());
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    wav::WriteLe16(out, 2 * i, static_cast<std::uint16_t>(samples[i]));
+  fill_({Samples() + first, std::min(pieceSamples_, samples_ - first)}, first);
   pieceDone_[piece].store(true, std::memory_order_release);
   AdvanceReady();
   return true;

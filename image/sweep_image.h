@@ -68,6 +68,7 @@ private:
   SweepImage(std::uint8_t* bytes, std::uint32_t sampleRate, std::size_t samples, PieceFiller fill,
              std::size_t pieceSamples);
   void AdvanceReady();
+  std::int16_t* Samples();
 
   std::uint8_t* const bytes_;
   const std::size_t size_;

@@ -16,6 +16,8 @@
 //   envelope:    w(n) = (1 - cosl((pi * (n + 1)) / (M + 1))) / 2 for n < M,
 //                w(N - 1 - n) for n >= N - M, 1 elsewhere
 //   sample:      round_even((sinl(phase(n)) * 32767) * w(n))
+// As for the sine, the rounding is the floating-point unit's own mode, to
+// nearest, which nothing in the program changes (a thread inherits it).
 #include <cstddef>
 #include <cstdint>
 #include <span>

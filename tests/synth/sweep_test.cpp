@@ -181,6 +181,7 @@ TEST_P(SweepAgainstModel, RoundsTheTrueValueExceptWithinItsToleranceOfAHalf) {
     const __float128 distance = fabsq(value - sample);
     if (sample == static_cast<std::int16_t>(llrintq(value))) continue;
     ++differ;
+    std::cout << "sample " << n << ": " << sample << ", true value " << static_cast<double>(value) << "\n";
     // Only a value within the tolerance of a half may round the other way.
     EXPECT_LE(static_cast<double>(distance), 0.5 + Tolerance(model, c, n))
         << "sample " << n << ": " << sample << ", true value " << static_cast<double>(value);
