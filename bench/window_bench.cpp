@@ -2,6 +2,9 @@
 // The frequency slider's whole change handler: dragging the thumb fires one
 // change per position passed, each rebuilding one second of sine in place.
 #include <QApplication>
+#include <QTabWidget>
+#include <QToolButton>
+#include <chrono>
 #include <benchmark/benchmark.h>
 
 #include "app/main_window.h"
@@ -10,6 +13,7 @@
 #include "widgets/dialogs.h"
 #include "sound/loop_player.h"
 #include "widgets/scroll_bar.h"
+#include "widgets/spin_edit.h"
 #include "sound/sound_output.h"
 
 namespace {
@@ -57,6 +61,48 @@ void ActivationRead(benchmark::State& state) {
   for (auto _ : state) volume.WindowActivated(true);
 }
 BENCHMARK(ActivationRead)->Unit(benchmark::kMicrosecond);
+
+// "Ok" on the sweep page with the speaker down, to the whole sweep handed to
+// the player: the time until it can be heard (the player's own start comes
+// on top: its latency and lead-in, 10 ms on PulseAudio, 30 ms on PipeWire),
+// and the longest the window's event loop was held meanwhile.
+class Timed final : public SoundOutput {
+public:
+  void PlayLoop(const LoopImage&) override { playedAt = std::chrono::steady_clock::now(); }
+  void Stop() override {}
+  std::optional<std::chrono::steady_clock::time_point> playedAt;
+};
+
+void SweepOkToPlay(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Timed player;
+  MainWindow form(player, QtDialogs());
+  form.ChooseSampleRate(static_cast<std::int32_t>(state.range(0)));
+  form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(5);
+  form.findChild<SpinEdit*>("SpinEdit3")->SetValue(static_cast<int>(state.range(1)));
+  form.findChild<QToolButton*>("ToolButton1")->click();
+  auto* ok = form.findChild<QToolButton*>("SpeedButton4");
+  double longestHeld = 0;
+  for (auto _ : state) {
+    player.playedAt.reset();
+    const Clock::time_point start = Clock::now();
+    ok->click();
+    Clock::time_point last = Clock::now();
+    longestHeld = std::max(longestHeld, std::chrono::duration<double, std::milli>(last - start).count());
+    while (!player.playedAt) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      const Clock::time_point now = Clock::now();
+      longestHeld = std::max(longestHeld, std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*player.playedAt - start).count());
+  }
+  state.counters["held_ms"] = longestHeld;
+}
+BENCHMARK(SweepOkToPlay)
+    ->ArgsProduct({{44100, 48000, 96000}, {10, 60}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

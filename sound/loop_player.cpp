@@ -461,6 +461,11 @@ void LoopPlayer::Impl::StreamStateChanged(pa_stream* s) {
 void LoopPlayer::Impl::WriteRequested(pa_stream* s, std::size_t bytes) {
   if (s != stream.get()) return;
   if (writeHook) writeHook();
+  // What the server has read is never written again: a loop that played out
+  // goes now, not at the next change (a sweep's copy is 11.5 MB).
+  const pa_timing_info* timing = pa_stream_get_timing_info(s);
+  if (timing && !timing->read_index_corrupt)
+    program = program.Pruned(timing->read_index / static_cast<std::int64_t>(pa_frame_size(pa_stream_get_sample_spec(s))));
   queue.Requested(s, bytes, program, shape.channels);
 }
 

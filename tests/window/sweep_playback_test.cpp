@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "synth/core/sine.h"
 #include "tests/support/change_analysis.h"
@@ -100,6 +103,46 @@ TEST_F(SweepPlaybackTest, HoldFadesTheSweepIntoTheSineItShowedOnTheSameStream) {
   EXPECT_LE(LargestStep(std::span(recording).subspan(from, steady->start + 48 - from)),
             std::max(LargestLoopStep(loop), LargestLoopStep(sine)))
       << "a click at the hand-over";
+}
+
+}  // namespace
+
+namespace {
+
+// Resident memory of this process, in bytes.
+std::size_t Resident() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The longest sweep at the highest rate takes its samples twice (the image and
+// the player's copy) while it plays, and gives both back when another page
+// plays, also after one sweep followed another.
+TEST_F(SweepPlaybackTest, TheLongestSweepTakesItsSamplesTwiceAndGivesThemBack) {
+  form->ChooseSampleRate(96000);
+  QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
+  Play(300ms);
+  const std::size_t before = Resident();
+  Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(5);
+  Part<SpinEdit>(*form, "SpinEdit3")->SetValue(60);
+  QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton4"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return form->sweepImage() != nullptr; }, 10s));
+  Play(300ms);
+  const std::size_t samples = 2 * 60 * 96000;
+  const std::size_t playing = Resident();
+  EXPECT_GT(playing, before + samples) << "the sweep is not in memory";
+  EXPECT_LE(playing, before + 2 * samples + (4u << 20));
+  // A second sweep in its place: the first one's blocks must not stay behind.
+  const SweepImage* first = form->sweepImage();
+  QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton4"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return form->sweepImage() && form->sweepImage() != first; }, 10s));
+  Play(300ms);
+  Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(0);
+  // Once the server has read past the hand-over, the player lets its copy go.
+  EXPECT_TRUE(WaitUntil([&] { return Resident() <= before + (4u << 20); }, 3s))
+      << "the sweep's memory is not given back: " << Resident() << " bytes, " << before << " before";
 }
 
 }  // namespace
