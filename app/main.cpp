@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/fonts.h"
+#include "app/large_blocks.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
 #include "app/quit_signals.h"
@@ -14,6 +15,7 @@
 #include "widgets/standard_texts.h"
 
 int main(int argc, char** argv) {
+  GiveLargeBlocksBack();
   WindowSystemStart windowSystem(argc, argv);
   if (const std::string problem = UnreachableDisplayMessage(argc, argv); !problem.empty()) {
     std::fputs(problem.c_str(), stderr);

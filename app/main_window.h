@@ -109,8 +109,10 @@ private:
   // the image of the other signals otherwise.
   const LoopImage& CurrentLoop() const;
   // The sweep is far longer than the other signals' image: it is built into
-  // an image of its own on other threads, and played once whole.
+  // an image of its own on other threads.  Its first seconds play as soon as
+  // they are ready; once it is whole the player copies it again, in place.
   void StartSweep(const synth::SweepSignal& sweep);
+  void SweepStarted(const std::shared_ptr<SweepImage>& image, const synth::SweepSignal& sweep);
   void SweepReady(const std::shared_ptr<SweepImage>& image, const synth::SweepSignal& sweep);
   // Another signal plays: the sweep, built or being built, is let go.
   void DropSweep();
@@ -139,6 +141,9 @@ private:
   std::unique_ptr<WaveImage> image_;
   std::unique_ptr<SweepBuild> sweepBuild_;  // the sweep under way, if any
   std::shared_ptr<SweepImage> sweepImage_;  // the sweep that is the loop, whole
+  // The sweep the player was handed, whole or while it was still being built.
+  std::optional<synth::SweepSignal> playingSweep_;
+  bool handedPart_ = false;  // the sweep under way was handed before it was whole
   QTimer heardTimer_;
   // The signal the image's samples were last built from, for the saved file's
   // name (a refused dual sine leaves the image, and so this, as it was).

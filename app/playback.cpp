@@ -14,9 +14,11 @@ void MainWindow::SpeakerClicked() {
     SetSpeakerPicture(1);
     // A sweep under way starts playing once it is whole (SweepReady).
     if (!sweepBuild_) player_.PlayLoop(CurrentLoop());
+    if (sweepImage_) heardTimer_.start();
   } else {
     SetSpeakerPicture(0);
     player_.Stop();
+    handedPart_ = false;  // a sweep under way is handed whole, if at all
   }
   ShowSpeakerState(player_.CurrentOutputPath().status);
 }

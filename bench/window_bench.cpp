@@ -62,10 +62,11 @@ void ActivationRead(benchmark::State& state) {
 }
 BENCHMARK(ActivationRead)->Unit(benchmark::kMicrosecond);
 
-// "Ok" on the sweep page with the speaker down, to the whole sweep handed to
-// the player: the time until it can be heard (the player's own start comes
-// on top: its latency and lead-in, 10 ms on PulseAudio, 30 ms on PipeWire),
-// and the longest the window's event loop was held meanwhile.
+// "Ok" on the sweep page with the speaker down, to the sweep handed to the
+// player (its first seconds, or the whole of a short one): the time until it
+// can be heard (the player's own start comes on top: its latency and
+// lead-in, 10 ms on PulseAudio, 30 ms on PipeWire); the longest the window's
+// event loop was held meanwhile; and the longest until the loop was whole.
 class Timed final : public SoundOutput {
 public:
   void PlayLoop(const LoopImage&) override { playedAt = std::chrono::steady_clock::now(); }
@@ -83,8 +84,10 @@ void SweepOkToPlay(benchmark::State& state) {
   form.findChild<QToolButton*>("ToolButton1")->click();
   auto* ok = form.findChild<QToolButton*>("SpeedButton4");
   double longestHeld = 0;
+  double longestWhole = 0;
   for (auto _ : state) {
     player.playedAt.reset();
+    const SweepImage* old = form.sweepImage();
     const Clock::time_point start = Clock::now();
     ok->click();
     Clock::time_point last = Clock::now();
@@ -96,8 +99,13 @@ void SweepOkToPlay(benchmark::State& state) {
       last = now;
     }
     state.SetIterationTime(std::chrono::duration<double>(*player.playedAt - start).count());
+    state.PauseTiming();
+    while (form.sweepImage() == old) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    longestWhole = std::max(longestWhole, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    state.ResumeTiming();
   }
   state.counters["held_ms"] = longestHeld;
+  state.counters["whole_ms"] = longestWhole;
 }
 BENCHMARK(SweepOkToPlay)
     ->ArgsProduct({{44100, 48000, 96000}, {10, 60}})

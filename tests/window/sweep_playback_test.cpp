@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "app/large_blocks.h"
 #include "synth/core/sine.h"
 #include "tests/support/change_analysis.h"
 #include "tests/support/find_part.h"
@@ -68,6 +69,10 @@ TEST_F(SweepPlaybackTest, TheReadoutNamesTheFrequencyTheRecordingHearsThen) {
   const auto found = LoopFinder(loop).Find(recording);
   ASSERT_TRUE(found);
   const std::size_t end = found->start + TimelineRun(recording, found->start, loop, found->phase, ServerResume(*recorder));
+  // Its first seconds play while the rest is built; the rest comes in place.
+  EXPECT_EQ(found->phase, 0u) << "heard from its first sample";
+  EXPECT_EQ(end, recording.size()) << "the sweep breaks off "
+                                   << DescribeBreak(recording, loop, end, (found->phase + end - found->start) % loop.size());
   int compared = 0;
   for (const auto& [when, frequency] : shown) {
     // The recorded sample that played at that moment.
@@ -121,6 +126,7 @@ std::size_t Resident() {
 // the player's copy) while it plays, and gives both back when another page
 // plays, also after one sweep followed another.
 TEST_F(SweepPlaybackTest, TheLongestSweepTakesItsSamplesTwiceAndGivesThemBack) {
+  GiveLargeBlocksBack();  // as the program does at its start
   form->ChooseSampleRate(96000);
   QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(300ms);

@@ -71,6 +71,26 @@ TEST_F(SweepWindowTest, OkBuildsTheSweepAndPlaysItOnceWhole) {
   EXPECT_EQ(player.calls.back().dataLength, 2u * 48000);
 }
 
+// A long sweep plays its first seconds while the rest is built; once whole,
+// the player copies it again in place, and nothing else happens to the loop.
+TEST_F(SweepWindowTest, ALongSweepPlaysItsFirstSecondsWhileTheRestIsBuilt) {
+  ClickSpeaker();
+  Part<SpinEdit>(*form, "SpinEdit3")->SetText("60");
+  ClickTab(kSweepTab);
+  player.Clear();
+  player.rewrites = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !player.calls.empty(); }));
+  EXPECT_EQ(form->sweepImage(), nullptr) << "played before it was whole";
+  EXPECT_EQ(player.calls.front().dataLength, 2u * 60 * 48000);
+  std::vector<std::int16_t> head(8);
+  synth::FillSweep(head, 0, {20, 20000, 60, synth::SweepScale::Logarithmic}, 48000);
+  EXPECT_EQ(player.calls.front().head, head);
+  WaitForSweep(60 * 48000);
+  EXPECT_EQ(player.lastLoop, form->sweepImage());
+  EXPECT_EQ(player.Sequence(), "play");
+  EXPECT_EQ(player.rewrites, 1) << "the rest copied in place once";
+}
+
 TEST_F(SweepWindowTest, AnotherPageLetsTheSweepGo) {
   ClickSpeaker();
   ClickTab(kSweepTab);
