@@ -62,7 +62,7 @@ export KVINTALA_PULSE_DIR="$pipewire_dir" KVINTALA_SOUND_SERVER=pipewire
 # PipeWire's graph now and then misses a cycle, and plays the stream late or
 # records the monitor short by it: the tests forgive that only where the
 # graph's own profile shows the miss, and say so ("forgiven:",
-# tests/support/loop_match.h).  Without realtime priority (a container
+# recording/loop_match.h).  Without realtime priority (a container
 # without CAP_SYS_NICE) it misses them far more often; the log says which
 # this was.
 if ps -L -o cls= -p "$(cat "$pipewire_dir/pipewire.pid")" | grep -qw FF; then

@@ -14,8 +14,8 @@
 
 #include "image/wave_image.h"
 #include "tests/support/handover_silence.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "recording/loop_match.h"
+#include "recording/monitor_recorder.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "synth/core/impulse.h"
 #include "synth/core/signals.h"
-#include "tests/support/change_analysis.h"
+#include "recording/change_analysis.h"
 
 namespace {
 
