@@ -32,4 +32,4 @@ kvintala_layer(kvintala_app          app              QT LINKS kvintala_pages kv
 kvintala_layer(kvintala-latency      tools/latency       LINKS kvintala_sound kvintala_recording)
 kvintala_layer(kvintala-soak         tools/soak          LINKS kvintala_sound kvintala_generators kvintala_recording)
 kvintala_layer(kvintala-screenshot   tools/screenshot QT LINKS kvintala_app kvintala_info)
-kvintala_layer(kvintala_test_support tests            QT LINKS kvintala_recording)
+kvintala_layer(kvintala_test_support tests               LINKS kvintala_recording)
