@@ -16,6 +16,7 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -D
 cmake --build build-test -j"$jobs" --target kvintala_tests
 
 pulse_dir=$(mktemp -d /tmp/kvintala-pulse.XXXXXX)
+tsan_pulse_dir=$(mktemp -d /tmp/kvintala-pulse.XXXXXX)
 pipewire_dir=$(mktemp -d /tmp/kvintala-pipewire.XXXXXX)
 x_dir=$(mktemp -d /tmp/kvintala-x.XXXXXX)
 x2_dir=$(mktemp -d /tmp/kvintala-x.XXXXXX)
@@ -24,6 +25,7 @@ tsan_pid=""
 cleanup() {
   [ -n "$tsan_pid" ] && kill "$tsan_pid" 2>/dev/null && wait "$tsan_pid" 2>/dev/null
   ./tools/private-pulse.sh stop "$pulse_dir"; rm -rf "$pulse_dir"
+  ./tools/private-pulse.sh stop "$tsan_pulse_dir"; rm -rf "$tsan_pulse_dir"
   ./tools/private-pipewire.sh stop "$pipewire_dir"; rm -rf "$pipewire_dir"
   ./tools/private-x.sh stop "$x_dir"; rm -rf "$x_dir"
   ./tools/private-x.sh stop "$x2_dir"; rm -rf "$x2_dir"
@@ -67,10 +69,12 @@ if [ "$tsan_status" -ne 0 ]; then cat "$tsan_log"; status=1; fi
 
 # The sound tests run one at a time on each server: they share its sink's
 # monitor, and a stall of theirs must come from the test, not from Qt tests
-# running beside them.  The two servers' runs go on side by side (a sound
-# test keeps about a twentieth of one core busy; each server has a display
-# of its own for the tests that need one); KVINTALA_SOUND_ONE_SERVER_AT_A_TIME=1
-# runs them one after the other.
+# running beside them.  The servers' turns go on side by side (a sound test
+# keeps about a twentieth of one core busy, the player under ThreadSanitizer
+# about a fifth; each server has a display of its own for the tests that need
+# one): the sound tests on PulseAudio, the same on PipeWire, and the player
+# under ThreadSanitizer on a PulseAudio server of its own.
+# KVINTALA_SOUND_ONE_SERVER_AT_A_TIME=1 runs them one after the other.
 # On PipeWire (through its PulseAudio interface), what most desktops run, the
 # graph now and then misses a cycle, and plays the stream late or records the
 # monitor short by it: the tests forgive that only where the graph's own
@@ -90,25 +94,34 @@ pipewire_sound_tests() {
     KVINTALA_SOUND_SERVER=pipewire KVINTALA_X_DISPLAY=$(cat "$x2_dir/display") \
     ctest --test-dir build-test --output-on-failure -L sound
 }
+tsan_sound_tests() {
+  [ "$tsan_status" -eq 0 ] || return 1
+  ./tools/private-pulse.sh start "$tsan_pulse_dir"
+  echo "== player under ThreadSanitizer"
+  local result=0
+  for program in player_test output_probe_test; do
+    PULSE_SERVER="unix:$tsan_pulse_dir/native" KVINTALA_PULSE_DIR="$tsan_pulse_dir" \
+      TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
+      "./build-tsan/tests/playback/$program" || result=1
+  done
+  return $result
+}
 pipewire_log=$(mktemp /tmp/kvintala-pipewire-tests.XXXXXX)
-pipewire_pid=""
+tsan_run_log=$(mktemp /tmp/kvintala-tsan-tests.XXXXXX)
 if [ "${KVINTALA_SOUND_ONE_SERVER_AT_A_TIME:-0}" != 1 ]; then
   pipewire_sound_tests >"$pipewire_log" 2>&1 &
   pipewire_pid=$!
-fi
-echo "== sound tests"
-ctest --test-dir build-test --output-on-failure -L sound || status=1
-if [ -n "$pipewire_pid" ]; then
+  tsan_sound_tests >"$tsan_run_log" 2>&1 &
+  tsan_run_pid=$!
+  echo "== sound tests"
+  ctest --test-dir build-test --output-on-failure -L sound || status=1
   wait "$pipewire_pid" || status=1
+  wait "$tsan_run_pid" || status=1
 else
+  echo "== sound tests"
+  ctest --test-dir build-test --output-on-failure -L sound || status=1
   pipewire_sound_tests >"$pipewire_log" 2>&1 || status=1
+  tsan_sound_tests >"$tsan_run_log" 2>&1 || status=1
 fi
-cat "$pipewire_log"; rm -f "$pipewire_log"
-./tools/private-pipewire.sh stop "$pipewire_dir"
-
-echo "== player under ThreadSanitizer"
-if [ "$tsan_status" -eq 0 ]; then
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" ./build-tsan/tests/playback/player_test || status=1
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" ./build-tsan/tests/playback/output_probe_test || status=1
-fi
+cat "$pipewire_log" "$tsan_run_log"; rm -f "$pipewire_log" "$tsan_run_log"
 exit $status
