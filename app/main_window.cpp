@@ -17,7 +17,7 @@
 #include "app/sweep_build.h"
 #include "pages/sine_page.h"
 #include "pages/sweep_page.h"
-#include "sound/sound_output.h"
+#include "sound/model/sound_output.h"
 #include "widgets/scroll_bar.h"
 
 MainWindow::MainWindow(SoundOutput& player, Dialogs& dialogs, QWidget* parent)

@@ -24,7 +24,7 @@
 #include "image/sweep_image.h"
 #include "image/wave_image.h"
 #include "format/output_channels.h"
-#include "sound/output_path.h"
+#include "sound/model/output_path.h"
 #include "synth/core/signals.h"
 
 class AboutBox;

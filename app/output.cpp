@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 #include "info/output_window.h"
-#include "sound/sound_output.h"
+#include "sound/model/sound_output.h"
 
 namespace {
 

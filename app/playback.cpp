@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 #include "pages/generator_page.h"
-#include "sound/sound_output.h"
+#include "sound/model/sound_output.h"
 
 void MainWindow::SpeakerClicked() {
   if (!image_) return;

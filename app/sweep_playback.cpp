@@ -8,7 +8,7 @@
 #include "app/sweep_build.h"
 #include "pages/sine_page.h"
 #include "pages/sweep_page.h"
-#include "sound/sound_output.h"
+#include "sound/model/sound_output.h"
 
 // The first seconds are ready in milliseconds: they play while the rest is
 // built, some hundred times faster than it plays.

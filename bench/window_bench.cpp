@@ -14,7 +14,7 @@
 #include "sound/loop_player.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/spin_edit.h"
-#include "sound/sound_output.h"
+#include "sound/model/sound_output.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "controls/scales/volume_scale.h"
 #include "controls/volume_tooltip.h"
-#include "sound/sound_output.h"
+#include "sound/model/sound_output.h"
 #include "widgets/scroll_bar.h"
 
 namespace {

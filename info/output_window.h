@@ -10,7 +10,7 @@
 
 #include "info/info_window.h"
 #include "format/output_channels.h"
-#include "sound/output_path.h"
+#include "sound/model/output_path.h"
 
 class QLabel;
 class QPushButton;

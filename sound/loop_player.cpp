@@ -18,9 +18,9 @@
 
 #include "format/output_channels.h"
 #include "image/loop_image.h"
-#include "sound/change_lead.h"
-#include "sound/change_plan.h"
-#include "sound/loop_transition.h"
+#include "sound/model/change_lead.h"
+#include "sound/model/change_plan.h"
+#include "sound/model/loop_transition.h"
 #include "sound/output_probe.h"
 #include "sound/play_queue.h"
 #include "sound/player_stream.h"

@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-#include "sound/sound_output.h"
+#include "sound/model/sound_output.h"
 
 class LoopPlayer final : public SoundOutput {
 public:

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "sound/output_status.h"
+#include "sound/model/output_status.h"
 #include "sound/sound_log.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include <pulse/def.h>
 
-#include "sound/output_path.h"
+#include "sound/model/output_path.h"
 #include "sound/stream_events.h"
 
 struct pa_context;

@@ -6,7 +6,7 @@
 #include <pulse/stream.h>
 #include <pulse/timeval.h>
 
-#include "sound/loop_transition.h"
+#include "sound/model/loop_transition.h"
 #include "sound/sound_log.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <pulse/volume.h>
 
 #include "sound/sound_log.h"
-#include "sound/stream_volume.h"
+#include "sound/model/stream_volume.h"
 
 static_assert(kServerVolumeFull == PA_VOLUME_NORM, "the server's full volume");
 

@@ -12,8 +12,8 @@
 #include "sound/loop_player.h"
 #include "synth/core/noise.h"
 #include "tests/info/modal_visit.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "recording/loop_match.h"
+#include "recording/monitor_recorder.h"
 #include "tests/window/sound_window_fixture.h"
 #include "tests/support/find_part.h"
 

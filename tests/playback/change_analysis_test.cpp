@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The figures the sound tests and the benchmark take from a recording of a
 // change, on recordings made up for each fault they must see.
-#include "tests/support/change_analysis.h"
+#include "recording/change_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/loop_match.h"
+#include "recording/loop_match.h"
 
 namespace {
 

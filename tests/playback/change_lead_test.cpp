@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where a change starts past the server's read position, from the figures of
 // its timing answers.
-#include "sound/change_lead.h"
+#include "sound/model/change_lead.h"
 
 #include <gtest/gtest.h>
 

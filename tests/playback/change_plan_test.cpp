@@ -2,7 +2,7 @@
 // The change planner without a server: made-up timing answers and where the
 // change starts on the stream, when its ramp has played, and which change
 // waits when several come in a row.
-#include "sound/change_plan.h"
+#include "sound/model/change_plan.h"
 
 #include <gtest/gtest.h>
 

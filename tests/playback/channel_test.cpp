@@ -13,8 +13,8 @@
 
 #include "image/wave_image.h"
 #include "tests/support/handover_silence.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "recording/loop_match.h"
+#include "recording/monitor_recorder.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -47,7 +47,10 @@ protected:
     if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (tools/test.sh starts one)";
     // The player's stream goes to the two-channel sink, at 100 %.
     setenv("PULSE_SINK", kStereoSink, 1);
-    ASSERT_EQ(std::system((std::string("pactl set-sink-volume ") + kStereoSink + " 100%").c_str()), 0);
+    std::string volume = "pactl set-sink-volume ";
+    volume += kStereoSink;
+    volume += " 100%";
+    ASSERT_EQ(std::system(volume.c_str()), 0);
     WriteHeaderTemplate(image);
     SetDataLength(image, static_cast<std::uint32_t>(2 * loop.size()));
     image.Seek(WaveImage::kHeaderSize);

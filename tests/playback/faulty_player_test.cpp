@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/loop_match.h"
+#include "recording/loop_match.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // How the player's stream goes from one loop to another, sample by sample:
 // no step larger than the loops' own, no zeros inserted, the new loop
 // bit-exact once the ramp is over.  The loops are the program's own signals.
-#include "sound/loop_transition.h"
+#include "sound/model/loop_transition.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "synth/core/impulse.h"
 #include "synth/core/signals.h"
-#include "tests/support/change_analysis.h"
+#include "recording/change_analysis.h"
 
 namespace {
 

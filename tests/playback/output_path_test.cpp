@@ -8,7 +8,7 @@
 
 #include <pulse/volume.h>
 
-#include "sound/output_path.h"
+#include "sound/model/output_path.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "sound/output_status.h"
+#include "sound/model/output_status.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "image/wave_image.h"
-#include "sound/loop_transition.h"
-#include "sound/stream_volume.h"
-#include "tests/support/change_analysis.h"
+#include "sound/model/loop_transition.h"
+#include "sound/model/stream_volume.h"
+#include "recording/change_analysis.h"
 #include "tests/support/environment_override.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "recording/loop_match.h"
+#include "recording/monitor_recorder.h"
 #include "tests/support/server_outage.h"
 #include "tests/support/shared_recording.h"
 #include "tests/support/sink_inputs.h"

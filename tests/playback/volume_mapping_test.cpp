@@ -7,7 +7,7 @@
 #include <string>
 
 #include "controls/scales/volume_scale.h"
-#include "sound/stream_volume.h"
+#include "sound/model/stream_volume.h"
 
 namespace {
 

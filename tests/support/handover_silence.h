@@ -8,7 +8,7 @@
 // about 20 on PulseAudio).
 #include <cstddef>
 
-#include "tests/support/graph_profile.h"
+#include "recording/graph_profile.h"
 
 inline std::size_t LongestHandoverSilence(std::size_t rate) {
   return rate * (GraphProfile::OnPipeWire() ? 80 : 50) / 1000;

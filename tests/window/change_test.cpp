@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "sound/loop_player.h"
-#include "sound/loop_transition.h"
+#include "sound/model/loop_transition.h"
 #include "synth/core/impulse.h"
 #include "synth/core/signals.h"
 #include "tests/support/change_analysis.h"

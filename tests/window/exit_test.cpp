@@ -26,8 +26,8 @@
 
 #include "app/main_window.h"
 #include "tests/support/find_part.h"
-#include "sound/loop_transition.h"
-#include "sound/sound_output.h"
+#include "sound/model/loop_transition.h"
+#include "sound/model/sound_output.h"
 #include "tests/support/change_analysis.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/monitor_recorder.h"

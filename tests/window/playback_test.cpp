@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "sound/loop_player.h"
-#include "sound/loop_transition.h"
+#include "sound/model/loop_transition.h"
 #include "synth/core/noise.h"
 #include "synth/core/sine.h"
 #include "tests/support/environment_override.h"

@@ -21,7 +21,7 @@
 #include "controls/scales/volume_scale.h"
 #include "sound/loop_player.h"
 #include "widgets/scroll_bar.h"
-#include "sound/stream_volume.h"
+#include "sound/model/stream_volume.h"
 #include "synth/core/sine.h"
 #include "tests/support/server_outage.h"
 #include "tests/support/sink_inputs.h"

@@ -24,7 +24,7 @@
 #include "widgets/edit.h"
 #include "widgets/radio_button.h"
 #include "widgets/scroll_bar.h"
-#include "sound/sound_output.h"
+#include "sound/model/sound_output.h"
 #include "widgets/spin_edit.h"
 #include "widgets/up_down.h"
 #include "tests/support/fake_dialogs.h"

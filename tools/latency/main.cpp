@@ -18,8 +18,8 @@
 
 #include "image/wave_image.h"
 #include "sound/loop_player.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "recording/loop_match.h"
+#include "recording/monitor_recorder.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "info/output_window.h"
 #include "info/text_window.h"
 #include "widgets/dialogs.h"
-#include "sound/sound_output.h"
+#include "sound/model/sound_output.h"
 
 namespace {
 // Plays nothing; reports the way to the device it is given.

@@ -34,9 +34,9 @@
 #include "sound/loop_player.h"
 #include "synth/core/signals.h"
 #include "synth/core/sine.h"
-#include "tests/support/change_analysis.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "recording/change_analysis.h"
+#include "recording/loop_match.h"
+#include "recording/monitor_recorder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 // Whether the loop reaches a device, from what the server last said of the
 // stream and its device.  PulseAudio-free, so it can be checked as a table.
-#include "sound/output_path.h"
+#include "sound/model/output_path.h"
 
 struct StreamFacts {
   bool serverLost = false;   // the last attempt to reach the server failed

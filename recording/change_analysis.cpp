@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/support/change_analysis.h"
+#include "recording/change_analysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/support/loop_match.h"
+#include "recording/loop_match.h"
 
 namespace {
 

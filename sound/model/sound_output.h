@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "format/output_channels.h"
-#include "sound/output_path.h"
+#include "sound/model/output_path.h"
 
 class LoopImage;
 

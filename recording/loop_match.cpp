@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/support/loop_match.h"
+#include "recording/loop_match.h"
 
 #include <algorithm>
 #include <cstdlib>

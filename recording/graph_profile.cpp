@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/support/graph_profile.h"
+#include "recording/graph_profile.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/output_path.h"
+#include "sound/model/output_path.h"
 
 #include <algorithm>
 
-#include "sound/stream_volume.h"
+#include "sound/model/stream_volume.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "sound/change_lead.h"
+#include "sound/model/change_lead.h"
 
 // A change waits for the server's read position, where it is written.
 enum class Change {

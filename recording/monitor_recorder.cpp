@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/support/monitor_recorder.h"
+#include "recording/monitor_recorder.h"
 
-#include "tests/support/graph_profile.h"
+#include "recording/graph_profile.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/loop_transition.h"
+#include "sound/model/loop_transition.h"
 
 #include <algorithm>
 #include <cmath>

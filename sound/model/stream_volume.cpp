@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/stream_volume.h"
+#include "sound/model/stream_volume.h"
 
 #include <algorithm>
 #include <cmath>

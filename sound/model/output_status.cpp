@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/output_status.h"
+#include "sound/model/output_status.h"
 
 OutputStatus StatusFrom(const StreamFacts& facts) {
   if (facts.serverLost) return OutputStatus::NoServer;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/stream_volume.h"
+#include "sound/model/stream_volume.h"
 
 // Whether the loop reaches a device, and if not, why.
 enum class OutputStatus {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/change_lead.h"
+#include "sound/model/change_lead.h"
 
 #include <algorithm>
 
