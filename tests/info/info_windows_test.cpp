@@ -223,8 +223,8 @@ TEST_F(InfoWindowTest, HelpTextKeepsItsStructureNumbersAndWidth) {
   EXPECT_EQ(fault, "");
   std::vector<std::string> headings;
   for (const Section& s : sections) headings.push_back(s.heading.toStdString());
-  EXPECT_THAT(headings, ElementsAre("Szinusz", "Zaj", "Dual szinusz", "Impulzus", "Négyszög", "Csatorna", "Mentés",
-                                    "Hangkimenet", "Menük"));
+  EXPECT_THAT(headings, ElementsAre("Szinusz", "Zaj", "Dual szinusz", "Impulzus", "Négyszög", "Söprés", "Csatorna",
+                                    "Mentés", "Hangkimenet", "Menük"));
 
   const std::map<QString, QStringList> numbers = {
       {"Szinusz", {"1000 Hz", "1 Hz-cel", "20 Hz", "20 kHz", "1 Hz-től", "feléig"}},
@@ -232,6 +232,7 @@ TEST_F(InfoWindowTest, HelpTextKeepsItsStructureNumbersAndWidth) {
       {"Dual szinusz", {"1:1", "1:9"}},
       {"Impulzus", {" 2 "}},
       {"Négyszög", {"48 kHz", "24000", "1 Hz", "50 %"}},
+      {"Söprés", {"1-60 másodperc", "\"Ok\"", "\"Most:\"", "\"Tartás\""}},
       {"Mentés", {"Ctrl+S", "kétcsatornás"}},
       {"Hangkimenet", {"piros kereszt"}},
       {"Menük", {"F10"}},
@@ -255,7 +256,7 @@ TEST_F(InfoWindowTest, HelpTextKeepsItsStructureNumbersAndWidth) {
   }
   for (const QString& name : {Part<QAction>(*form, "Balcsatorna1")->text(), Part<QAction>(*form, "Jobbcsatorna1")->text()})
     EXPECT_TRUE(Part<QPlainTextEdit>(help, "Memo1")->toPlainText().contains('"' + name + '"')) << name.toStdString();
-  ASSERT_EQ(sections.size(), 9u);
+  ASSERT_EQ(sections.size(), 10u);
   EXPECT_EQ(sections[0].text.filter("1000 Hz").size(), 2) << "the start tone and the display";
   EXPECT_EQ(sections[1].text.size(), 3);
   for (const char* noise : {"- Fehér: ", "- Rózsaszín: ", "- Barna: "})
