@@ -135,11 +135,11 @@ TEST_F(SweepPlaybackTest, TheLongestSweepTakesItsSamplesTwiceAndGivesThemBack) {
   Part<SpinEdit>(*form, "SpinEdit3")->SetValue(60);
   QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton4"), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return form->sweepImage() != nullptr; }, 10s));
-  Play(300ms);
   const std::size_t samples = 2 * 60 * 96000;
-  const std::size_t playing = Resident();
-  EXPECT_GT(playing, before + samples) << "the sweep is not in memory";
-  EXPECT_LE(playing, before + 2 * samples + (4u << 20));
+  // The first seconds' copy goes once the whole one is heard in its place.
+  EXPECT_TRUE(WaitUntil([&] { return Resident() <= before + 2 * samples + (4u << 20); }, 3s))
+      << Resident() << " bytes, " << before << " before";
+  EXPECT_GT(Resident(), before + samples) << "the sweep is not in memory";
   // A second sweep in its place: the first one's blocks must not stay behind.
   const SweepImage* first = form->sweepImage();
   QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton4"), Qt::LeftButton);
