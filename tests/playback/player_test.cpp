@@ -438,10 +438,11 @@ TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
     }
   }
 
-  // The same for a new loop.
+  // The same for a new loop, over more than half a second of it: a fault
+  // that recurs as often and fell where the old loop gave way is heard again.
   const std::size_t from = recorder_->Count();
   player.PlayLoop(other);
-  Record(500ms);
+  Record(700ms);
   ExpectNewLoopToTheEnd(findB_, recorder_->Samples(), from, ServerResume(*recorder_));
 }
 
