@@ -248,6 +248,7 @@ TEST_P(HandoverStartTest, TheNewStreamIsHeardFromItsFirstSample) {
   const int allowed = AllowedStep(LargestLoopStep(tone), RampLength(kRate));
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
+    Record(150ms);  // the previous stream's last samples go by
     LoopPlayer player;
     const std::size_t started = recorder_->Count();
     player.PlayLoop(image);
@@ -730,6 +731,7 @@ TEST_F(PlayerTest, TwoQuickRateChangesLetTheFirstStreamFadeOutWhole) {
   FillImage(at48, first, 5);
   FillImage(at44, second, 6);
   WriteRateFields(at44, 44100);
+  Record(150ms);  // the previous stream's last samples go by
   LoopPlayer player;
   const std::size_t started = recorder_->Count();
   player.PlayLoop(at48);
