@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct Answer {
   std::int64_t from;  // bytes
   std::uint64_t playedAfter;
   std::size_t tries;
+  friend void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
 };
 
 // 48000 Hz: 1 ms is 48 frames.  Half a second written; the lead-in is 10 ms.

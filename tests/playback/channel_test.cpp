@@ -89,7 +89,8 @@ TEST_P(ChannelChoice, CarriesTheLoopOnTheChosenChannelsOnly) {
   player.PlayLoop(image);
   ASSERT_TRUE(LoopSounds());
   const std::size_t from = recorder->Count();
-  ASSERT_TRUE(recorder->RecordFor(500ms));
+  // Longer than half a second: a fault that recurs as often is heard.
+  ASSERT_TRUE(recorder->RecordFor(700ms));
   player.Stop();
   const Split heard = SplitChannels(recorder->Samples(), from);
   for (const auto& [on, channel, name] :

@@ -248,6 +248,7 @@ TEST_P(HandoverStartTest, TheNewStreamIsHeardFromItsFirstSample) {
   const int allowed = AllowedStep(LargestLoopStep(tone), RampLength(kRate));
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
+    Record(150ms);  // the previous stream's last samples go by
     LoopPlayer player;
     const std::size_t started = recorder_->Count();
     player.PlayLoop(image);
@@ -438,10 +439,11 @@ TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
     }
   }
 
-  // The same for a new loop.
+  // The same for a new loop, over more than half a second of it: a fault
+  // that recurs as often and fell where the old loop gave way is heard again.
   const std::size_t from = recorder_->Count();
   player.PlayLoop(other);
-  Record(500ms);
+  Record(700ms);
   ExpectNewLoopToTheEnd(findB_, recorder_->Samples(), from, ServerResume(*recorder_));
 }
 
@@ -729,6 +731,7 @@ TEST_F(PlayerTest, TwoQuickRateChangesLetTheFirstStreamFadeOutWhole) {
   FillImage(at48, first, 5);
   FillImage(at44, second, 6);
   WriteRateFields(at44, 44100);
+  Record(150ms);  // the previous stream's last samples go by
   LoopPlayer player;
   const std::size_t started = recorder_->Count();
   player.PlayLoop(at48);

@@ -183,8 +183,10 @@ TEST_F(WindowPlaybackTest, ALostServerLeavesTheWindowWorkingAndTheSoundComesBack
   QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   const std::size_t from = recorder->Count();
-  // Longer than half a second: a fault that sets in later in a stream is heard.
-  Play(800ms);
+  // Longer than half a second of the new stream, which starts once the
+  // stopped one's fade has played: a fault that sets in later in a stream is
+  // heard.
+  Play(1100ms);
   const auto recording = recorder->Samples();
   // The stream the first click stopped may still be heard for a few
   // milliseconds (PipeWire plays out the period its graph already holds);
