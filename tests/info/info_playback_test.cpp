@@ -46,7 +46,7 @@ TEST_F(InfoPlaybackTest, TheLoopGoesOnUnbrokenWhileEachWindowOpensAndCloses) {
     ASSERT_TRUE(found) << item->text().toStdString() << ": no noise heard";
     EXPECT_EQ(found->start, from) << item->text().toStdString();
     // Along the loop's own timeline: the server's own short gaps are not the
-    // player's (tests/support/loop_match.h).
+    // player's (recording/loop_match.h).
     const std::size_t run =
         TimelineRun(recording, found->start, noise, found->phase, ServerResume(*recorder));
     EXPECT_EQ(found->start + run, recording.size())

@@ -63,7 +63,7 @@ void RewriteSamples(WaveImage& image, const std::vector<std::int16_t>& loop) {
 
 // The loop as heard from its first sample at or after `from` on, with its
 // length along its own timeline (only a cycle the server itself reports
-// missed does not end it, tests/support/loop_match.h).  The player keeps enough queued to
+// missed does not end it, recording/loop_match.h).  The player keeps enough queued to
 // outlast the machine's stalls, so a loop that breaks off into silence is a
 // failure, as is a loop that is not heard at all.
 std::optional<LoopFound> HeardLoop(const LoopFinder& finder, const std::vector<std::int16_t>& recording,

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "tests/support/monitor_recorder.h"
+#include "recording/monitor_recorder.h"
 
 class SharedRecordingTest : public ::testing::Test {
 protected:

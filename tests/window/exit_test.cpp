@@ -28,9 +28,9 @@
 #include "tests/support/find_part.h"
 #include "sound/model/loop_transition.h"
 #include "sound/model/sound_output.h"
-#include "tests/support/change_analysis.h"
+#include "recording/change_analysis.h"
 #include "tests/support/fake_dialogs.h"
-#include "tests/support/monitor_recorder.h"
+#include "recording/monitor_recorder.h"
 
 namespace {
 

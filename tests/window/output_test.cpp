@@ -31,7 +31,7 @@
 #include "tests/support/server_outage.h"
 #include "tests/support/sink_inputs.h"
 #include "tests/window/sound_window_fixture.h"
-#include "tests/support/loop_match.h"
+#include "recording/loop_match.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "sound/loop_player.h"
 #include "tests/support/sink_inputs.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "recording/loop_match.h"
+#include "recording/monitor_recorder.h"
 #include "tests/window/window_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "tests/support/find_part.h"
 #include "sound/loop_player.h"
 #include "tests/support/fake_dialogs.h"
-#include "tests/support/monitor_recorder.h"
+#include "recording/monitor_recorder.h"
 
 class SoundWindowTest : public ::testing::Test {
 protected:

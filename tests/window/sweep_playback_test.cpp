@@ -16,9 +16,9 @@
 
 #include "app/large_blocks.h"
 #include "synth/core/sine.h"
-#include "tests/support/change_analysis.h"
+#include "recording/change_analysis.h"
 #include "tests/support/find_part.h"
-#include "tests/support/loop_match.h"
+#include "recording/loop_match.h"
 #include "tests/window/sound_window_fixture.h"
 #include "widgets/edit.h"
 #include "widgets/spin_edit.h"

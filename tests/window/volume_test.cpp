@@ -27,8 +27,8 @@
 #include "tests/support/sink_inputs.h"
 #include "tests/window/sound_window_fixture.h"
 #include "tests/window/window_fixture.h"
-#include "tests/support/loop_match.h"
-#include "tests/support/monitor_recorder.h"
+#include "recording/loop_match.h"
+#include "recording/monitor_recorder.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::vector<std::int16_t> Sine(std::int32_t frequency, std::int32_t rate) {
 // True when `count` samples from `from` on are the loop scaled by the
 // server's software volume, at some phase, within its rounding (±1, or
 // `tolerance`), along the loop's own timeline: only a cycle the server
-// reports missed may break it (tests/support/loop_match.h).
+// reports missed may break it (recording/loop_match.h).
 bool HeardScaled(const std::vector<std::int16_t>& recording, std::size_t from, std::size_t count,
                  const std::vector<std::int16_t>& loop, pa_volume_t volume, Resume resume,
                  int tolerance = 1) {
