@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sweep: built on other threads into an image of its own, played once
-// whole, its frequency shown as the device plays it, and held as a steady sine.
+// The sweep: built on other threads into an image of its own, played from its
+// first seconds on, its frequency shown as the device plays it, and held as a
+// steady sine.
 #include <QTabWidget>
 #include <QToolButton>
 
