@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "format/wav_layout.h"
+#include "tests/support/resident_memory.h"
 
 namespace {
 
@@ -144,27 +145,19 @@ TEST(SweepImage, AnAbandonedBuildBeginsNoFurtherPiece) {
   EXPECT_FALSE(image->Complete());
 }
 
-// Resident memory in bytes, as the system counts it.
-std::size_t Resident() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t total = 0, resident = 0;
-  statm >> total >> resident;
-  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
 // The largest sweep takes its 11.5 MB while it lives and gives them back to
 // the system when dropped, also when one was dropped before (where the heap
 // would keep a freed block of this size for later).
 TEST(SweepImage, ItsMemoryGoesBackWhenDropped) {
   constexpr std::size_t kBytes = 2 * SweepImage::kMaxSamples;
   for (int round = 0; round < 2; ++round) {
-    const std::size_t before = Resident();
+    const std::size_t before = ResidentBytes();
     auto image = SweepImage::Create(96000, SweepImage::kMaxSamples, FillMarked);
     ASSERT_NE(image, nullptr);
     image->BuildAll();
-    EXPECT_GE(Resident(), before + kBytes - kBytes / 20) << "round " << round;
+    EXPECT_GE(ResidentBytes(), before + kBytes - kBytes / 20) << "round " << round;
     image.reset();
-    EXPECT_LE(Resident(), before + kBytes / 20) << "round " << round;
+    EXPECT_LE(ResidentBytes(), before + kBytes / 20) << "round " << round;
   }
 }
 

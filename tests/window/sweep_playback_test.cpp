@@ -22,6 +22,7 @@
 #include "tests/window/sound_window_fixture.h"
 #include "widgets/edit.h"
 #include "widgets/spin_edit.h"
+#include "tests/support/resident_memory.h"
 
 namespace {
 
@@ -114,14 +115,6 @@ TEST_F(SweepPlaybackTest, HoldFadesTheSweepIntoTheSineItShowedOnTheSameStream) {
 
 namespace {
 
-// Resident memory of this process, in bytes.
-std::size_t Resident() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
 // The longest sweep at the highest rate takes its samples twice (the image and
 // the player's copy) while it plays, and gives both back when another page
 // plays, also after one sweep followed another.
@@ -130,16 +123,16 @@ TEST_F(SweepPlaybackTest, TheLongestSweepTakesItsSamplesTwiceAndGivesThemBack) {
   form->ChooseSampleRate(96000);
   QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(300ms);
-  const std::size_t before = Resident();
+  const std::size_t before = ResidentBytes();
   Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(5);
   Part<SpinEdit>(*form, "SpinEdit3")->SetValue(60);
   QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton4"), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return form->sweepImage() != nullptr; }, 10s));
   const std::size_t samples = 2 * 60 * 96000;
   // The first seconds' copy goes once the whole one is heard in its place.
-  EXPECT_TRUE(WaitUntil([&] { return Resident() <= before + 2 * samples + (4u << 20); }, 3s))
-      << Resident() << " bytes, " << before << " before";
-  EXPECT_GT(Resident(), before + samples) << "the sweep is not in memory";
+  EXPECT_TRUE(WaitUntil([&] { return ResidentBytes() <= before + 2 * samples + (4u << 20); }, 3s))
+      << ResidentBytes() << " bytes, " << before << " before";
+  EXPECT_GT(ResidentBytes(), before + samples) << "the sweep is not in memory";
   // A second sweep in its place: the first one's blocks must not stay behind.
   const SweepImage* first = form->sweepImage();
   QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton4"), Qt::LeftButton);
@@ -147,8 +140,8 @@ TEST_F(SweepPlaybackTest, TheLongestSweepTakesItsSamplesTwiceAndGivesThemBack) {
   Play(300ms);
   Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(0);
   // Once the server has read past the hand-over, the player lets its copy go.
-  EXPECT_TRUE(WaitUntil([&] { return Resident() <= before + (4u << 20); }, 3s))
-      << "the sweep's memory is not given back: " << Resident() << " bytes, " << before << " before";
+  EXPECT_TRUE(WaitUntil([&] { return ResidentBytes() <= before + (4u << 20); }, 3s))
+      << "the sweep's memory is not given back: " << ResidentBytes() << " bytes, " << before << " before";
 }
 
 }  // namespace
