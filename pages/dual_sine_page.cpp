@@ -36,7 +36,7 @@ DualSinePage::DualSinePage(Dialogs& dialogs) : GeneratorPage("TabSheet3"), dialo
   second_ = Place(new Edit(frame), "Edit2", {112, 48, 57, 21});
   for (Edit* edit : {first_, second_}) {
     edit->setMaxLength(5);
-    edit->SetKeyPressHook(&DualSinePage::KeyPress);
+    edit->SetKeyPressHook(&DigitsOnly);
   }
   first_->setText("60");
   second_->setText("7000");
@@ -69,12 +69,6 @@ PageSignal DualSinePage::Signal(std::int32_t sampleRate) {
 
 bool DualSinePage::Accepts(std::int32_t sampleRate) const {
   return TypedFrequency(first_, sampleRate) && TypedFrequency(second_, sampleRate);
-}
-
-void DualSinePage::KeyPress(QChar& key) {
-  constexpr QChar kBackspace(8);
-  constexpr QChar kSelectAll(1);  // Ctrl+A: selects, so that what is typed next replaces the entry
-  if (key != kBackspace && key != kSelectAll && !(key >= QChar('0') && key <= QChar('9'))) key = QChar(0);
 }
 
 void DualSinePage::RatioChanged() {

@@ -2,8 +2,6 @@
 #pragma once
 // The dual-sine page: two typed frequencies, checked when "Ok" rebuilds, and
 // the ratio of their amplitudes.
-#include <QChar>
-
 #include "pages/generator_page.h"
 
 class Dialogs;
@@ -24,10 +22,6 @@ public:
   // 60 Hz and 7000 Hz at 4:1.
   void Reset() override;
   QList<QWidget*> FocusOrder() const override;
-
-  // The frequency edits take digits and backspace only, and Ctrl+A selects
-  // the entry; any other key that types (Ctrl+V too) changes nothing.
-  static void KeyPress(QChar& key);
 
 private:
   void RatioChanged();

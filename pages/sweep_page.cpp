@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pages/dual_sine_page.h"
 #include "widgets/dialogs.h"
 #include "widgets/edit.h"
 #include "widgets/int_text_qt.h"
@@ -42,7 +41,7 @@ SweepPage::SweepPage(Dialogs& dialogs) : GeneratorPage("TabSheet6"), dialogs_(di
   end_ = Place(new Edit(frame), "Edit4", {116, 37, 57, 21});
   for (Edit* edit : {start_, end_}) {
     edit->setMaxLength(5);
-    edit->SetKeyPressHook(&DualSinePage::KeyPress);
+    edit->SetKeyPressHook(&DigitsOnly);
   }
   seconds_ = Place(new SpinEdit(frame), "SpinEdit3", {116, 61, 57, 22});
   seconds_->SetMaxLength(2);

@@ -50,3 +50,9 @@ void Edit::keyPressEvent(QKeyEvent* event) {
   if (key == kBackspace) backspace();
   else if (key.isPrint()) insert(QString(key));
 }
+
+void DigitsOnly(QChar& key) {
+  constexpr QChar kBackspace(8);
+  constexpr QChar kSelectAll(1);
+  if (key != kBackspace && key != kSelectAll && !(key >= QChar('0') && key <= QChar('9'))) key = QChar(0);
+}

@@ -20,6 +20,11 @@
 #include <QLineEdit>
 #include <functional>
 
+// A key-press hook for a box of whole numbers: digits and Backspace only, and
+// Ctrl+A, which selects the entry so that what is typed next replaces it; any
+// other key that types (Ctrl+V too) changes nothing.
+void DigitsOnly(QChar& key);
+
 class Edit : public QLineEdit {
   Q_OBJECT
 public:
