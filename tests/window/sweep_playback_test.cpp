@@ -94,8 +94,10 @@ TEST_F(SweepPlaybackTest, HoldFadesTheSweepIntoTheSineItShowedOnTheSameStream) {
   const int streams = player.StreamsOpened();
   ASSERT_TRUE(WaitUntil([&] { return Readout().endsWith(" Hz"); }));
   const std::size_t from = recorder->Count();
+  const int shown = Readout().chopped(3).toInt();
   QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton5"), Qt::LeftButton);
   const int held = Part<QLabel>(*form, "Label1")->text().toInt();
+  EXPECT_EQ(held, shown) << "the sine is not the frequency the readout showed";
   Play(700ms);
   EXPECT_EQ(player.StreamsOpened(), streams) << "the same stream";
   const auto recording = recorder->Samples();
@@ -109,6 +111,8 @@ TEST_F(SweepPlaybackTest, HoldFadesTheSweepIntoTheSineItShowedOnTheSameStream) {
   EXPECT_LE(LargestStep(std::span(recording).subspan(from, steady->start + 48 - from)),
             std::max(LargestLoopStep(loop), LargestLoopStep(sine)))
       << "a click at the hand-over";
+  EXPECT_LE(LongestZeroRun(std::span(recording).subspan(from, steady->start - from)), 48u)
+      << "a silence at the hand-over: a crossfade has none";
 }
 
 }  // namespace
