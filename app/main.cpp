@@ -11,8 +11,8 @@
 #include "app/window_system.h"
 #include "widgets/centred_window.h"
 #include "widgets/dialogs.h"
+#include "widgets/language.h"
 #include "sound/loop_player.h"
-#include "widgets/standard_texts.h"
 
 int main(int argc, char** argv) {
   GiveLargeBlocksBack();
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   if (!windowSystem.Started()) return 1;
-  InstallHungarianStandardTexts(app);
+  InstallLanguage(app, DesktopLanguage());
   QApplication::setApplicationName("Kvintala");
   QApplication::setWindowIcon(SineIcon());
   InstallFontSubstitutes();

@@ -41,7 +41,11 @@ MainWindow::MainWindow(SoundOutput& player, Dialogs& dialogs, QWidget* parent)
   for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->setFont(font);
   SetTabOrder();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  volumeCaption_->setText(QStringList{"H", "a", "n", "g", "e", "r", "ő"}.join(QChar('\n')));
+  // The word's letters one under another: a vertical caption in any language.
+  const QString word = tr("Hangerő");
+  QStringList letters;
+  for (const QChar letter : word) letters << letter;
+  volumeCaption_->setText(letters.join(u'\n'));
   image_ = std::make_unique<WaveImage>();
   WriteHeaderTemplate(*image_);
   BuildSignal(sine_->Signal(sampleRate_).signal);

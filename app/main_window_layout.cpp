@@ -61,7 +61,7 @@ void MainWindow::CreateVolumeColumn(QWidget* client) {
   volumeSlider_->setSingleStep(1);
   volumeSlider_->setPageStep(15);
   volumeSlider_->setValue(0);
-  volumeSlider_->setToolTip(QString::fromStdString(VolumeToolTip(0)));
+  volumeSlider_->setToolTip(VolumeToolTip(0));
   volume_ = std::make_unique<VolumeControl>(*volumeSlider_, player_);
 }
 
@@ -114,12 +114,12 @@ void MainWindow::CreateMenu() {
 }
 
 void MainWindow::CreateProgramMenu() {
-  programMenu_ = AddMenu(menuBar(), "Program1", "Program");
-  QAction* reset = AddItem(programMenu_, "Alaphelyzet1", "Alaphelyzet");
+  programMenu_ = AddMenu(menuBar(), "Program1", tr("Program"));
+  QAction* reset = AddItem(programMenu_, "Alaphelyzet1", tr("Alaphelyzet"));
   reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-  QAction* save = AddItem(programMenu_, "MentsWAVfjlknt1", "Mentés WAV-fájlként…");
+  QAction* save = AddItem(programMenu_, "MentsWAVfjlknt1", tr("Mentés WAV-fájlként…"));
   save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  quit_ = AddItem(programMenu_, "Kilps1", "Kilépés");
+  quit_ = AddItem(programMenu_, "Kilps1", tr("Kilépés"));
   quit_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
   connect(reset, &QAction::triggered, this, &MainWindow::ResetSignals);
   connect(save, &QAction::triggered, this, &MainWindow::SaveWave);
@@ -127,12 +127,12 @@ void MainWindow::CreateProgramMenu() {
 }
 
 void MainWindow::CreateSettingsMenu() {
-  QMenu* settings = AddMenu(menuBar(), "Belltsok1", "Beállítások");
-  stayOnTop_ = AddItem(settings, "MindgFll1", "Mindíg Fölül");
+  QMenu* settings = AddMenu(menuBar(), "Belltsok1", tr("Beállítások"));
+  stayOnTop_ = AddItem(settings, "MindgFll1", tr("Mindíg Fölül"));
   stayOnTop_->setCheckable(true);
   connect(stayOnTop_, &QAction::triggered, this, &MainWindow::ToggleStayOnTop);
 
-  QMenu* rates = AddSubmenu(settings, "Mintavtelifrekvencia1", "Mintavételi frekvencia");
+  QMenu* rates = AddSubmenu(settings, "Mintavtelifrekvencia1", tr("Mintavételi frekvencia"));
   rateItems_ = AddChoices(rates, this,
                           {{"N44100Hz1", "44100 Hz", 44100}, {"N48000Hz1", "48000 Hz", 48000},
                            {"N96000Hz1", "96000 Hz", 96000}},
@@ -140,25 +140,25 @@ void MainWindow::CreateSettingsMenu() {
   connect(rateItems_, &QActionGroup::triggered, this,
           [this](QAction* item) { ChooseSampleRate(item->data().toInt()); });
 
-  QMenu* channels = AddSubmenu(settings, "Csatorna1", "Csatorna");
+  QMenu* channels = AddSubmenu(settings, "Csatorna1", tr("Csatorna"));
   channelItems_ = AddChoices(channels, this,
-                             {{"Mindktcsatorna1", "Mindkét csatorna", int(OutputChannels::Both)},
-                              {"Balcsatorna1", "Bal csatorna", int(OutputChannels::Left)},
-                              {"Jobbcsatorna1", "Jobb csatorna", int(OutputChannels::Right)}},
+                             {{"Mindktcsatorna1", tr("Mindkét csatorna"), int(OutputChannels::Both)},
+                              {"Balcsatorna1", tr("Bal csatorna"), int(OutputChannels::Left)},
+                              {"Jobbcsatorna1", tr("Jobb csatorna"), int(OutputChannels::Right)}},
                              0);
   connect(channelItems_, &QActionGroup::triggered, this,
           [this](QAction* item) { ChooseChannels(OutputChannels(item->data().toInt())); });
 
-  QAction* output = AddItem(settings, "Hangkimenet1", "Hangkimenet…");
+  QAction* output = AddItem(settings, "Hangkimenet1", tr("Hangkimenet…"));
   connect(output, &QAction::triggered, this, &MainWindow::ShowOutputWindow);
 }
 
 void MainWindow::CreateHelpMenu() {
-  QMenu* help = AddMenu(menuBar(), "Sg1", "Súgó");
-  QAction* use = AddItem(help, "Hasznlat1", "Használat");
-  QAction* log = AddItem(help, "Napl1", "Napló");
+  QMenu* help = AddMenu(menuBar(), "Sg1", tr("Súgó"));
+  QAction* use = AddItem(help, "Hasznlat1", tr("Használat"));
+  QAction* log = AddItem(help, "Napl1", tr("Napló"));
   help->addSeparator()->setObjectName("N1");
-  QAction* about = AddItem(help, "Nvjegy1", "Névjegy");
+  QAction* about = AddItem(help, "Nvjegy1", tr("Névjegy"));
   connect(use, &QAction::triggered, this, &MainWindow::ShowHelp);
   connect(log, &QAction::triggered, this, &MainWindow::ShowChangeLog);
   connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/save_wave.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,14 +33,14 @@ std::vector<std::uint8_t> HeardWavBytes(const LoopImage& image, OutputChannels c
 
 QString SaveFailureReason(int error) {
   switch (error) {
-    case ENOSPC: return "Nincs elég szabad hely a lemezen.";
-    case EDQUOT: return "Betelt a felhasználó lemezkvótája.";
-    case EROFS: return "A fájlrendszer csak olvasható.";
+    case ENOSPC: return QCoreApplication::translate("WaveSaver", "Nincs elég szabad hely a lemezen.");
+    case EDQUOT: return QCoreApplication::translate("WaveSaver", "Betelt a felhasználó lemezkvótája.");
+    case EROFS: return QCoreApplication::translate("WaveSaver", "A fájlrendszer csak olvasható.");
     case EACCES:
-    case EPERM: return "Nincs jogosultság a fájl írásához.";
+    case EPERM: return QCoreApplication::translate("WaveSaver", "Nincs jogosultság a fájl írásához.");
     case ENOENT:
-    case ENOTDIR: return "A mappa nem létezik.";
-    case EFBIG: return "A fájl túl nagy: nagyobb a megengedett fájlméretnél.";
+    case ENOTDIR: return QCoreApplication::translate("WaveSaver", "A mappa nem létezik.");
+    case EFBIG: return QCoreApplication::translate("WaveSaver", "A fájl túl nagy: nagyobb a megengedett fájlméretnél.");
     default: return QString::fromLocal8Bit(std::strerror(error));
   }
 }
@@ -48,19 +49,19 @@ WaveSaver::WaveSaver(Dialogs& dialogs) : dialogs_(dialogs), folder_(QDir::homePa
 
 void WaveSaver::Save(QWidget* parent, const LoopImage& image, OutputChannels channels,
                      const QString& defaultName) {
-  const QString path = dialogs_.SaveFileName(parent, "Mentés WAV-fájlként",
+  const QString path = dialogs_.SaveFileName(parent, QCoreApplication::translate("WaveSaver", "Mentés WAV-fájlként"),
                                              QDir(folder_).filePath(defaultName),
-                                             "WAV-fájlok (*.wav)");
+                                             QCoreApplication::translate("WaveSaver", "WAV-fájlok (*.wav)"));
   if (path.isEmpty()) return;
   folder_ = QFileInfo(path).absolutePath();
   const std::vector<std::uint8_t> bytes = HeardWavBytes(image, channels);
   if (const int error = files::WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes)) {
-    dialogs_.ShowMessage(parent, "A fájl nem menthető: " + QDir::toNativeSeparators(path) + "\n" +
-                                     SaveFailureReason(error));
+    dialogs_.ShowMessage(parent, QCoreApplication::translate("WaveSaver", "A fájl nem menthető: %1\n%2")
+                                     .arg(QDir::toNativeSeparators(path), SaveFailureReason(error)));
   }
 }
 
 void MainWindow::SaveWave() {
   if (!image_ || !loopSignal_) return;
-  saver_.Save(this, CurrentLoop(), channels_, QString::fromStdString(WaveFileName(*loopSignal_, sampleRate_)));
+  saver_.Save(this, CurrentLoop(), channels_, WaveFileName(*loopSignal_, sampleRate_));
 }

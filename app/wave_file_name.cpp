@@ -1,43 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/wave_file_name.h"
 
+#include <QCoreApplication>
 #include <variant>
 
 namespace {
 
-using std::to_string;
+// The words name the signal in the program's language; the translations keep
+// them ASCII.
+QString Word(const char* word) { return QCoreApplication::translate("WaveFileName", word); }
+QString Number(std::int64_t value) { return QString::number(value); }
 
-std::string Stem(const synth::SineSignal& s) { return "szinusz_" + to_string(s.frequency) + "Hz"; }
+QString Stem(const synth::SineSignal& s) {
+  return Word(QT_TRANSLATE_NOOP("WaveFileName", "szinusz")) + "_" + Number(s.frequency) + "Hz";
+}
 
 // The ratio k:1 as "k-1": a colon is not allowed in every file system.
-std::string Stem(const synth::DualSineSignal& s) {
-  return "dual_" + to_string(s.first) + "_" + to_string(s.second) + "_" + to_string(s.ratio) + "-1";
+QString Stem(const synth::DualSineSignal& s) {
+  return Word(QT_TRANSLATE_NOOP("WaveFileName", "dual")) + "_" + Number(s.first) + "_" + Number(s.second) + "_" +
+         Number(s.ratio) + "-1";
 }
 
-std::string Stem(const synth::NoiseSignal& s) {
+QString Stem(const synth::NoiseSignal& s) {
   switch (s.kind) {
-    case synth::NoiseKind::White: return "feher_zaj";
-    case synth::NoiseKind::Pink: return "rozsaszin_zaj";
-    case synth::NoiseKind::Brown: return "barna_zaj";
+    case synth::NoiseKind::White: return Word(QT_TRANSLATE_NOOP("WaveFileName", "feher_zaj"));
+    case synth::NoiseKind::Pink: return Word(QT_TRANSLATE_NOOP("WaveFileName", "rozsaszin_zaj"));
+    case synth::NoiseKind::Brown: return Word(QT_TRANSLATE_NOOP("WaveFileName", "barna_zaj"));
   }
-  return "zaj";
+  return Word(QT_TRANSLATE_NOOP("WaveFileName", "zaj"));
 }
 
-std::string Stem(const synth::ImpulseSignal& s) {
-  return s.peak < 0 ? "impulzus_negativ" : "impulzus_pozitiv";
+QString Stem(const synth::ImpulseSignal& s) {
+  return s.peak < 0 ? Word(QT_TRANSLATE_NOOP("WaveFileName", "impulzus_negativ"))
+                    : Word(QT_TRANSLATE_NOOP("WaveFileName", "impulzus_pozitiv"));
 }
 
-std::string Stem(const synth::SquareSignal& s) {
-  return "negyszog_" + to_string(s.positive) + "_" + to_string(s.negative);
+QString Stem(const synth::SquareSignal& s) {
+  return Word(QT_TRANSLATE_NOOP("WaveFileName", "negyszog")) + "_" + Number(s.positive) + "_" + Number(s.negative);
 }
 
-std::string Stem(const synth::SweepSignal& s) {
+QString Stem(const synth::SweepSignal& s) {
   const char* scale = s.scale == synth::SweepScale::Linear ? "lin" : "log";
-  return "sopres_" + to_string(s.start) + "_" + to_string(s.end) + "Hz_" + to_string(s.seconds) + "s_" + scale;
+  return Word(QT_TRANSLATE_NOOP("WaveFileName", "sopres")) + "_" + Number(s.start) + "_" + Number(s.end) + "Hz_" +
+         Number(s.seconds) + "s_" + scale;
 }
 
 }  // namespace
 
-std::string WaveFileName(const synth::Signal& signal, std::int32_t sampleRate) {
-  return std::visit([](const auto& s) { return Stem(s); }, signal) + "_" + to_string(sampleRate) + ".wav";
+QString WaveFileName(const synth::Signal& signal, std::int32_t sampleRate) {
+  return std::visit([](const auto& s) { return Stem(s); }, signal) + "_" + Number(sampleRate) + ".wav";
 }

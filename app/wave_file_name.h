@@ -2,11 +2,11 @@
 #pragma once
 // The file name the save dialog offers for a signal: plain ASCII, so that it
 // survives any file system and shell, naming the signal, its settings and the
-// sample rate, e.g. "szinusz_1000Hz_48000.wav" or "dual_60_7000_4-1_48000.wav".
-// Qt-free.
+// sample rate, e.g. "szinusz_1000Hz_48000.wav" or "dual_60_7000_4-1_48000.wav";
+// in English "sine_1000Hz_48000.wav".
+#include <QString>
 #include <cstdint>
-#include <string>
 
 #include "synth/core/signals.h"
 
-std::string WaveFileName(const synth::Signal& signal, std::int32_t sampleRate);
+QString WaveFileName(const synth::Signal& signal, std::int32_t sampleRate);

@@ -10,12 +10,6 @@
 #include "widgets/int_text_qt.h"
 #include "widgets/scroll_bar.h"
 
-namespace {
-
-const QString kInputCaption = "Beállítás";
-
-}  // namespace
-
 QString FreqMinCaption(std::int32_t freqMin) { return "fmin=" + DecimalString(freqMin) + " Hz"; }
 QString FreqMaxCaption(std::int32_t freqMax) { return "fmax=" + DecimalString(freqMax) + " Hz"; }
 
@@ -56,7 +50,7 @@ void FrequencyControl::Step(char direction) {
 void FrequencyControl::AskFrequency() {
   const QString caption = w_.caption->text();
   const QString text =
-      dialogs_.InputBox(w_.caption->window(), kInputCaption, "Új frekvencia (Hz):", caption);
+      dialogs_.InputBox(w_.caption->window(), tr("Beállítás"), tr("Új frekvencia (Hz):"), caption);
   const ParsedInteger entry = ParseInteger(text);
   if (!entry.ok() || entry.value < freqMin_ || entry.value > freqMax_) {
     ShowWrongValue(text);
@@ -77,8 +71,8 @@ void FrequencyControl::SetFrequency(std::int32_t frequency) {
 }
 
 void FrequencyControl::AskMinimum() {
-  const QString text = dialogs_.InputBox(w_.caption->window(), kInputCaption,
-                                         "Kezdeti frekvencia (Hz):", DecimalString(freqMin_));
+  const QString text = dialogs_.InputBox(w_.caption->window(), tr("Beállítás"),
+                                         tr("Kezdeti frekvencia (Hz):"), DecimalString(freqMin_));
   const ParsedInteger entry = ParseInteger(text);
   if (!entry.ok() || entry.value <= 0 || entry.value >= freqMax_) {
     ShowWrongValue(text);
@@ -96,8 +90,8 @@ void FrequencyControl::AskMinimum() {
 }
 
 void FrequencyControl::AskMaximum() {
-  const QString text = dialogs_.InputBox(w_.caption->window(), kInputCaption,
-                                         "Végső frekvencia (Hz):", DecimalString(freqMax_));
+  const QString text = dialogs_.InputBox(w_.caption->window(), tr("Beállítás"),
+                                         tr("Végső frekvencia (Hz):"), DecimalString(freqMax_));
   const ParsedInteger entry = ParseInteger(text);
   if (!entry.ok() || entry.value > sine_.CurrentSampleRate() / 2 || entry.value <= freqMin_) {
     ShowWrongValue(text);

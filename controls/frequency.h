@@ -4,6 +4,7 @@
 // the typed frequency and its range.  The caption of the frequency label is
 // the only record of the frequency; every change writes it first and then
 // asks for the sine to be rewritten in place (the loop keeps playing).
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 
@@ -12,6 +13,8 @@ class Dialogs;
 class ScrollBar;
 
 class FrequencyControl {
+  Q_DECLARE_TR_FUNCTIONS(FrequencyControl)
+
 public:
   // What the control needs of the window: the rate that bounds the range, and
   // a rewrite of the sine at the caption's frequency.

@@ -14,7 +14,7 @@ namespace {
 // A tip already open over the slider, or the slider being dragged, shows the
 // new level at once: the level follows the slider as it moves.
 void ShowLevelTip(ScrollBar& slider) {
-  const QString tip = QString::fromStdString(VolumeToolTip(slider.value()));
+  const QString tip = VolumeToolTip(slider.value());
   const bool open = QToolTip::isVisible() && QToolTip::text() == slider.toolTip();
   slider.setToolTip(tip);
   if (open || slider.isSliderDown()) QToolTip::showText(QCursor::pos(), tip, &slider);

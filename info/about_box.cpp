@@ -13,7 +13,7 @@
 #include "widgets/click_label.h"
 #include "widgets/placement.h"
 
-AboutBox::AboutBox(QWidget* owner) : InfoWindow(owner, "Form4", "Névjegy", QSize(241, 152)) {
+AboutBox::AboutBox(QWidget* owner) : InfoWindow(owner, "Form4", tr("Névjegy"), QSize(241, 152)) {
   auto* panel = Place(new QFrame(this), "Panel1", {0, 0, 241, 152});
   // A lowered outer bevel around a raised inner one.
   panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -29,7 +29,7 @@ void AboutBox::CreateLabels(QFrame* panel) {
   title.setBold(true);
   name->setFont(title);
   // The second title line: the licence, as every copy of the program states it.
-  auto* licence = Place(new QLabel("Licenc: GNU GPL v3 vagy újabb", panel), "Label2", {8, 22, 225, 15});
+  auto* licence = Place(new QLabel(tr("Licenc: GNU GPL v3 vagy újabb"), panel), "Label2", {8, 22, 225, 15});
   // The line along the bottom edge of a 5, 33, 229 x 9 bevel.
   Place(new QFrame(panel), "Bevel1", {5, 40, 229, 2})->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   Place(new QLabel(panel), "Image1", {5, 46, 100, 100})->setPixmap(AboutPicture());
@@ -47,7 +47,7 @@ void AboutBox::CreateLabels(QFrame* panel) {
   connect(mailAddress_, &QWidget::customContextMenuRequested, this, &AboutBox::ShowCopyMenu);
   copyMenu_ = new QMenu(this);
   copyMenu_->setObjectName("PopupMenu1");
-  QAction* copy = copyMenu_->addAction("Másol");
+  QAction* copy = copyMenu_->addAction(tr("Másol"));
   copy->setObjectName("Msol1");
   connect(copy, &QAction::triggered, this, &AboutBox::CopyMailAddress);
   for (QLabel* label : {name, licence, static_cast<QLabel*>(webAddress_), mailAddress_})
@@ -55,7 +55,7 @@ void AboutBox::CreateLabels(QFrame* panel) {
 }
 
 void AboutBox::CreateButton(QFrame* panel) {
-  close_ = Place(new QPushButton("Bezár", panel), "Button1", {136, 120, 75, 25});
+  close_ = Place(new QPushButton(tr("Bezár"), panel), "Button1", {136, 120, 75, 25});
   close_->setDefault(true);
   close_->setFocus();
   connect(close_, &QPushButton::clicked, this, [this] { done(1); });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "info/output_window.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,69 +10,66 @@
 #include <cmath>
 
 #include "widgets/beside_window.h"
+#include "widgets/language.h"
 
 namespace {
 
 const QString kNone = QStringLiteral("–");
 
-// Hungarian numbers: a decimal comma and a true minus sign.
-QString Decimal(double value, int decimals) {
-  return QString::number(value, 'f', decimals).replace('.', ',').replace('-', QChar(0x2212));
-}
-
 QString SampleFormatText(const std::optional<SampleFormat>& sample) {
   if (!sample) return kNone;
-  return QString("%1, %2 Hz, %3 csatorna")
+  return QCoreApplication::translate("OutputWindow", "%1, %2 Hz, %n csatorna", nullptr, int(sample->channels))
       .arg(QString::fromStdString(sample->format))
-      .arg(sample->rate)
-      .arg(sample->channels);
+      .arg(sample->rate);
 }
 
 QString VolumeText(const std::optional<Volume>& volume) {
   if (!volume) return kNone;
   const double decibels = VolumeDecibels(volume->level);
-  const QString db = std::isfinite(decibels) && decibels > -190 ? Decimal(decibels, 2) : QString("−∞");
+  const QString db = std::isfinite(decibels) && decibels > -190 ? DecimalNumber(decibels, 2) : QString("−∞");
   QString text = QString("%1 % (%2 dB)").arg(std::lround(VolumePercent(volume->level))).arg(db);
-  if (volume->muted) text += ", némítva";
+  if (volume->muted) text += QCoreApplication::translate("OutputWindow", ", némítva");
   return text;
 }
 
 QString AlterationText(const Alteration& change) {
   switch (change.kind) {
     case Alteration::Kind::Resampled:
-      return QString("átmintavételezve %1 → %2 Hz").arg(change.from).arg(change.to);
+      return QCoreApplication::translate("OutputWindow", "átmintavételezve %1 → %2 Hz").arg(change.from).arg(change.to);
     case Alteration::Kind::MixedDown:
-      return QString("lekeverve %1 → %2 csatornára").arg(change.from).arg(change.to);
+      return QCoreApplication::translate("OutputWindow", "lekeverve %1 → %n csatornára", nullptr, int(change.to))
+          .arg(change.from);
     case Alteration::Kind::StreamVolume:
-      return "hangfolyam hangereje";
+      return QCoreApplication::translate("OutputWindow", "hangfolyam hangereje");
     case Alteration::Kind::DeviceVolume:
-      return "eszköz hangereje";
+      return QCoreApplication::translate("OutputWindow", "eszköz hangereje");
     case Alteration::Kind::NarrowerFormat:
-      return QString("keskenyebb formátum (%1 → %2 bit)").arg(change.from).arg(change.to);
+      return QCoreApplication::translate("OutputWindow", "keskenyebb formátum (%1 → %2 bit)").arg(change.from).arg(change.to);
   }
   return {};
 }
 
 QString VerdictText(const OutputVerdict& verdict) {
   if (!verdict.known) return {};
-  if (verdict.alterations.empty()) return "Az eszköz változatlanul kapja a mintákat.";
+  if (verdict.alterations.empty()) return QCoreApplication::translate("OutputWindow", "Az eszköz változatlanul kapja a mintákat.");
   QStringList changes;
   for (const Alteration& change : verdict.alterations) changes << AlterationText(change);
-  return "A mintákat megváltoztatja: " + changes.join(", ") + ".";
+  return QCoreApplication::translate("OutputWindow", "A mintákat megváltoztatja: %1.").arg(changes.join(", "));
 }
 
 QString WarningText(double tone, std::uint32_t deviceRate) {
-  return QString("Figyelem: a hang frekvenciája (%1 Hz) eléri az eszköz mintavételi frekvenciájának "
-                 "felét (%2 Hz), így nem jut el a hangszóróig.")
-      .arg(Decimal(tone, 0))
-      .arg(Decimal(deviceRate / 2.0, deviceRate % 2 ? 1 : 0));
+  return QCoreApplication::translate("OutputWindow",
+                                     "Figyelem: a hang frekvenciája (%1 Hz) eléri az eszköz mintavételi "
+                                     "frekvenciájának felét (%2 Hz), így nem jut el a hangszóróig.")
+      .arg(DecimalNumber(tone, 0))
+      .arg(DecimalNumber(deviceRate / 2.0, deviceRate % 2 ? 1 : 0));
 }
 
 QString ChannelText(OutputChannels channels) {
   switch (channels) {
-    case OutputChannels::Both: return "mindkét csatorna (egycsatornás hangfolyam)";
-    case OutputChannels::Left: return "bal csatorna (a jobb néma)";
-    case OutputChannels::Right: return "jobb csatorna (a bal néma)";
+    case OutputChannels::Both: return QCoreApplication::translate("OutputWindow", "mindkét csatorna (egycsatornás hangfolyam)");
+    case OutputChannels::Left: return QCoreApplication::translate("OutputWindow", "bal csatorna (a jobb néma)");
+    case OutputChannels::Right: return QCoreApplication::translate("OutputWindow", "jobb csatorna (a bal néma)");
   }
   return {};
 }
@@ -87,17 +85,17 @@ QLabel* Value(QWidget* parent, const char* name) {
 
 QString OutputStatusText(OutputStatus status) {
   switch (status) {
-    case OutputStatus::Idle: return "Nem szól.";
-    case OutputStatus::Playing: return "A hang eljut a kimeneti eszközig.";
-    case OutputStatus::NoServer: return "Nincs hangkiszolgáló.";
-    case OutputStatus::NoDevice: return "Nincs kimeneti eszköz.";
-    case OutputStatus::StreamRefused: return "A kimenet nem fogadta a hangfolyamot.";
-    case OutputStatus::DeviceSuspended: return "A kimeneti eszköz fel van függesztve.";
+    case OutputStatus::Idle: return QCoreApplication::translate("OutputWindow", "Nem szól.");
+    case OutputStatus::Playing: return QCoreApplication::translate("OutputWindow", "A hang eljut a kimeneti eszközig.");
+    case OutputStatus::NoServer: return QCoreApplication::translate("OutputWindow", "Nincs hangkiszolgáló.");
+    case OutputStatus::NoDevice: return QCoreApplication::translate("OutputWindow", "Nincs kimeneti eszköz.");
+    case OutputStatus::StreamRefused: return QCoreApplication::translate("OutputWindow", "A kimenet nem fogadta a hangfolyamot.");
+    case OutputStatus::DeviceSuspended: return QCoreApplication::translate("OutputWindow", "A kimeneti eszköz fel van függesztve.");
   }
   return {};
 }
 
-OutputWindow::OutputWindow(QWidget* owner) : InfoWindow(owner, "OutputWindow", "Hangkimenet", QSize(460, 312)) {
+OutputWindow::OutputWindow(QWidget* owner) : InfoWindow(owner, "OutputWindow", tr("Hangkimenet"), QSize(460, 312)) {
   // Beside the main window, which goes on working.
   setModal(false);
   CreateRows();
@@ -119,15 +117,15 @@ void OutputWindow::PlaceOnShowing() {
 void OutputWindow::CreateRows() {
   auto* rows = new QFormLayout;
   rows->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
-  rows->addRow("Hangkiszolgáló:", Server = Value(this, "Server"));
-  rows->addRow("Kimeneti eszköz:", Device = Value(this, "Device"));
-  rows->addRow("Eszköz formátuma:", DeviceFormat = Value(this, "DeviceFormat"));
-  rows->addRow("Hangfolyam formátuma:", StreamFormat = Value(this, "StreamFormat"));
-  rows->addRow("Csatorna:", Channel = Value(this, "Channel"));
-  rows->addRow("Hangfolyam hangereje:", StreamVolume = Value(this, "StreamVolume"));
-  rows->addRow("Eszköz hangereje:", DeviceVolume = Value(this, "DeviceVolume"));
-  rows->addRow("Késleltetés:", Latency = Value(this, "Latency"));
-  rows->addRow("Állapot:", State = Value(this, "State"));
+  rows->addRow(tr("Hangkiszolgáló:"), Server = Value(this, "Server"));
+  rows->addRow(tr("Kimeneti eszköz:"), Device = Value(this, "Device"));
+  rows->addRow(tr("Eszköz formátuma:"), DeviceFormat = Value(this, "DeviceFormat"));
+  rows->addRow(tr("Hangfolyam formátuma:"), StreamFormat = Value(this, "StreamFormat"));
+  rows->addRow(tr("Csatorna:"), Channel = Value(this, "Channel"));
+  rows->addRow(tr("Hangfolyam hangereje:"), StreamVolume = Value(this, "StreamVolume"));
+  rows->addRow(tr("Eszköz hangereje:"), DeviceVolume = Value(this, "DeviceVolume"));
+  rows->addRow(tr("Késleltetés:"), Latency = Value(this, "Latency"));
+  rows->addRow(tr("Állapot:"), State = Value(this, "State"));
   Device->setWordWrap(true);
 
   Verdict = Value(this, "Verdict");
@@ -141,7 +139,7 @@ void OutputWindow::CreateRows() {
   red.setColor(QPalette::WindowText, QColor(192, 0, 0));
   Warning->setPalette(red);
 
-  Button1 = new QPushButton("Bezár", this);
+  Button1 = new QPushButton(tr("Bezár"), this);
   Button1->setObjectName("Button1");
   Button1->setDefault(true);
   // Escape rejects the dialog as this button does: both only close it.

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
+#include "widgets/language.h"
+
 namespace {
 
 QFont CourierNew13() {
@@ -62,14 +64,25 @@ bool TextWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 HelpWindow::HelpWindow(QWidget* owner)
-    : TextWindow(owner, "Form2", "Használat", QSize(592, 373), HelpText()) {}
+    : TextWindow(owner, "Form2", tr("Használat"), QSize(592, 373), HelpText()) {}
 
 ChangeLogWindow::ChangeLogWindow(QWidget* owner)
-    : TextWindow(owner, "Form3", "Napló", QSize(663, 453), ChangeLogLines().join(u'\n')) {}
+    : TextWindow(owner, "Form3", tr("Napló"), QSize(663, 453), ChangeLogLines().join(u'\n')) {}
 
-QString HelpText() { return ResourceText(":/info/help.txt"); }
+namespace {
+
+// The Hungarian texts stand in info/, their English translations in info/en/.
+QString InfoText(const char* file) {
+  const QString folder =
+      CurrentLanguage() == Language::English ? QStringLiteral(":/info/en/") : QStringLiteral(":/info/");
+  return ResourceText(folder + QLatin1String(file));
+}
+
+}  // namespace
+
+QString HelpText() { return InfoText("help.txt"); }
 
 // changelog.txt is also where the package's release notes come from
 // (packaging/CMakeLists.txt).  The window shows one more line, a single space,
 // below the last entry.
-QStringList ChangeLogLines() { return ResourceText(":/info/changelog.txt").split(u'\n') << " "; }
+QStringList ChangeLogLines() { return InfoText("changelog.txt").split(u'\n') << " "; }

@@ -35,8 +35,10 @@ public:
   explicit ChangeLogWindow(QWidget* owner);
 };
 
-// The help text, as the help window shows it (from the resource help.txt).
+// The help text, as the help window shows it (from the resource help.txt, in
+// the program's language).
 QString HelpText();
-// The change log's lines (from the resource changelog.txt).
+// The change log's lines (from the resource changelog.txt, in the program's
+// language).
 QStringList ChangeLogLines();
 

@@ -30,12 +30,12 @@ void ChoicePage::Reset() { buttons_.front()->setChecked(true); }
 QList<QWidget*> ChoicePage::FocusOrder() const { return {buttons_.begin(), buttons_.end()}; }
 
 NoisePage::NoisePage()
-    : ChoicePage("TabSheet2", "Zaj", "RadioGroup1", " Típus ",
-                 {{"RadioButton1", "Fehér", synth::NoiseSignal{synth::NoiseKind::White}},
-                  {"RadioButton2", "Rózsaszín", synth::NoiseSignal{synth::NoiseKind::Pink}},
-                  {"RadioButton3", "Barna", synth::NoiseSignal{synth::NoiseKind::Brown}}}) {}
+    : ChoicePage("TabSheet2", tr("Zaj"), "RadioGroup1", tr(" Típus "),
+                 {{"RadioButton1", tr("Fehér"), synth::NoiseSignal{synth::NoiseKind::White}},
+                  {"RadioButton2", tr("Rózsaszín"), synth::NoiseSignal{synth::NoiseKind::Pink}},
+                  {"RadioButton3", tr("Barna"), synth::NoiseSignal{synth::NoiseKind::Brown}}}) {}
 
 ImpulsePage::ImpulsePage()
-    : ChoicePage("TabSheet4", "Impulzus", "RadioGroup2", " 2 impulzus másodpercenként ",
-                 {{"RadioButton4", "Pozitív", synth::ImpulseSignal{synth::kPositivePeak}},
-                  {"RadioButton5", "Negatív", synth::ImpulseSignal{synth::kNegativePeak}}}) {}
+    : ChoicePage("TabSheet4", tr("Impulzus"), "RadioGroup2", tr(" 2 impulzus másodpercenként "),
+                 {{"RadioButton4", tr("Pozitív"), synth::ImpulseSignal{synth::kPositivePeak}},
+                  {"RadioButton5", tr("Negatív"), synth::ImpulseSignal{synth::kNegativePeak}}}) {}

@@ -26,10 +26,10 @@ std::optional<std::int32_t> TypedFrequency(const Edit* edit, std::int32_t sample
 }  // namespace
 
 DualSinePage::DualSinePage(Dialogs& dialogs) : GeneratorPage("TabSheet3"), dialogs_(dialogs) {
-  QGroupBox* frame = MakeFrame(this, "GroupBox2", " Összetevők ", {6, 0, 289, 108});
-  MakeLabel(frame, "Label3", "1. frekvencia (Hz):", {8, 18, 97, 13}, Qt::AlignRight);
-  MakeLabel(frame, "Label4", "2. frekvencia (Hz):", {8, 50, 97, 13}, Qt::AlignRight);
-  MakeLabel(frame, "Label5", "Amplitúdók aránya:", {8, 82, 97, 13}, Qt::AlignRight);
+  QGroupBox* frame = MakeFrame(this, "GroupBox2", tr(" Összetevők "), {6, 0, 289, 108});
+  MakeLabel(frame, "Label3", tr("1. frekvencia (Hz):"), {8, 18, 97, 13}, Qt::AlignRight);
+  MakeLabel(frame, "Label4", tr("2. frekvencia (Hz):"), {8, 50, 97, 13}, Qt::AlignRight);
+  MakeLabel(frame, "Label5", tr("Amplitúdók aránya:"), {8, 82, 97, 13}, Qt::AlignRight);
   ratioCaption_ = MakeLabel(frame, "Label6", "4:1", {112, 80, 32, 13}, Qt::AlignHCenter);
   ratioCaption_->setFont(CourierNew(16, true));
   first_ = Place(new Edit(frame), "Edit1", {112, 16, 57, 21});
@@ -48,7 +48,7 @@ DualSinePage::DualSinePage(Dialogs& dialogs) : GeneratorPage("TabSheet3"), dialo
   connect(ok, &QToolButton::clicked, this, &GeneratorPage::RebuildWanted);
 }
 
-QString DualSinePage::Caption() const { return "Dual szinusz"; }
+QString DualSinePage::Caption() const { return tr("Dual szinusz"); }
 
 QList<QWidget*> DualSinePage::FocusOrder() const { return {first_, second_}; }
 

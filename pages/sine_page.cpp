@@ -32,7 +32,7 @@ FrequencyControl::Widgets SinePage::CreateControls() {
   slider->setPageStep(10);
   slider->setValue(566);
 
-  QGroupBox* frame = MakeFrame(this, "GroupBox1", " Frekvencia ", {6, 0, 289, 73});
+  QGroupBox* frame = MakeFrame(this, "GroupBox1", tr(" Frekvencia "), {6, 0, 289, 73});
   ClickLabel* caption = MakeClickLabel(frame, "Label1", "1000", {71, 12, 97, 32});
   ClickLabel* unit = MakeClickLabel(frame, "Label2", "Hz", {168, 12, 48, 32});
   for (ClickLabel* label : {caption, unit}) {
@@ -53,7 +53,7 @@ FrequencyControl::Widgets SinePage::CreateControls() {
   return {slider, caption, minCaption, maxCaption};
 }
 
-QString SinePage::Caption() const { return "Szinusz"; }
+QString SinePage::Caption() const { return tr("Szinusz"); }
 
 PageSignal SinePage::Signal(std::int32_t) { return PageSignal{synth::SineSignal{frequency_->Frequency()}}; }
 

@@ -29,10 +29,10 @@ void KeepWithinLimits(SpinEdit* box) {
 }  // namespace
 
 SquarePage::SquarePage() : GeneratorPage("TabSheet5") {
-  QGroupBox* frame = MakeFrame(this, "GroupBox3", " Paraméterek ", {6, 0, 289, 108});
-  MakeLabel(frame, "Label8", "Pozitív félperiódus (minta):", {8, 18, 129, 13}, Qt::AlignRight);
-  MakeLabel(frame, "Label9", "Negatív félperiódus (minta):", {8, 50, 129, 13}, Qt::AlignRight);
-  MakeLabel(frame, "Label10", "Frekvencia:", {8, 82, 129, 13}, Qt::AlignRight);
+  QGroupBox* frame = MakeFrame(this, "GroupBox3", tr(" Paraméterek "), {6, 0, 289, 108});
+  MakeLabel(frame, "Label8", tr("Pozitív félperiódus (minta):"), {8, 18, 129, 13}, Qt::AlignRight);
+  MakeLabel(frame, "Label9", tr("Negatív félperiódus (minta):"), {8, 50, 129, 13}, Qt::AlignRight);
+  MakeLabel(frame, "Label10", tr("Frekvencia:"), {8, 82, 129, 13}, Qt::AlignRight);
   readout_ = MakeLabel(frame, "Label11", QString(), {140, 82, 81, 13}, Qt::AlignRight);
   readout_->setFont(CourierNew(11));
   positive_ = Place(new SpinEdit(frame), "SpinEdit1", {144, 16, 57, 22});
@@ -44,7 +44,7 @@ SquarePage::SquarePage() : GeneratorPage("TabSheet5") {
     box->SetValue(100);
   }
   negative_->setEnabled(false);
-  together_ = Place(new QCheckBox("Együtt", frame), "CheckBox1", {216, 18, 65, 17});
+  together_ = Place(new QCheckBox(tr("Együtt"), frame), "CheckBox1", {216, 18, 65, 17});
   together_->setChecked(true);
   connect(positive_, &SpinEdit::Change, this, [this] {
     PositiveChanged();
@@ -57,7 +57,7 @@ SquarePage::SquarePage() : GeneratorPage("TabSheet5") {
   connect(together_, &QCheckBox::toggled, this, &SquarePage::TogetherClicked);
 }
 
-QString SquarePage::Caption() const { return "Négyszög"; }
+QString SquarePage::Caption() const { return tr("Négyszög"); }
 
 QList<QWidget*> SquarePage::FocusOrder() const { return {positive_, negative_, together_}; }
 

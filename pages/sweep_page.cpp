@@ -32,11 +32,11 @@ std::optional<std::int32_t> TypedFrequency(const Edit* edit, std::int32_t sample
 }  // namespace
 
 SweepPage::SweepPage(Dialogs& dialogs) : GeneratorPage("TabSheet6"), dialogs_(dialogs) {
-  QGroupBox* frame = MakeFrame(this, "GroupBox4", " Söprés ", {6, 0, 289, 108});
-  MakeLabel(frame, "Label12", "Kezdő frekvencia (Hz):", {4, 16, 109, 13}, Qt::AlignRight);
-  MakeLabel(frame, "Label13", "Végfrekvencia (Hz):", {4, 40, 109, 13}, Qt::AlignRight);
-  MakeLabel(frame, "Label14", "Időtartam (s):", {4, 64, 109, 13}, Qt::AlignRight);
-  MakeLabel(frame, "Label15", "Most:", {4, 88, 109, 13}, Qt::AlignRight);
+  QGroupBox* frame = MakeFrame(this, "GroupBox4", tr(" Söprés "), {6, 0, 289, 108});
+  MakeLabel(frame, "Label12", tr("Kezdő frekvencia (Hz):"), {4, 16, 109, 13}, Qt::AlignRight);
+  MakeLabel(frame, "Label13", tr("Végfrekvencia (Hz):"), {4, 40, 109, 13}, Qt::AlignRight);
+  MakeLabel(frame, "Label14", tr("Időtartam (s):"), {4, 64, 109, 13}, Qt::AlignRight);
+  MakeLabel(frame, "Label15", tr("Most:"), {4, 88, 109, 13}, Qt::AlignRight);
   start_ = Place(new Edit(frame), "Edit3", {116, 13, 57, 21});
   end_ = Place(new Edit(frame), "Edit4", {116, 37, 57, 21});
   for (Edit* edit : {start_, end_}) {
@@ -49,10 +49,10 @@ SweepPage::SweepPage(Dialogs& dialogs) : GeneratorPage("TabSheet6"), dialogs_(di
   seconds_->SetMaxValue(synth::kMaxSweepSeconds);
   readout_ = MakeLabel(frame, "Label16", QString(), {116, 88, 81, 13});
   readout_->setFont(CourierNew(11));
-  logarithmic_ = Place(new RadioButton("Logaritmikus", frame), "RadioButton6", {184, 14, 97, 17});
-  linear_ = Place(new RadioButton("Lineáris", frame), "RadioButton7", {184, 32, 97, 17});
+  logarithmic_ = Place(new RadioButton(tr("Logaritmikus"), frame), "RadioButton6", {184, 14, 97, 17});
+  linear_ = Place(new RadioButton(tr("Lineáris"), frame), "RadioButton7", {184, 32, 97, 17});
   QToolButton* ok = MakeSpeedButton(frame, "SpeedButton4", "Ok", {200, 56, 57, 22});
-  hold_ = MakeSpeedButton(frame, "SpeedButton5", "Tartás", {200, 82, 57, 22});
+  hold_ = MakeSpeedButton(frame, "SpeedButton5", tr("Tartás"), {200, 82, 57, 22});
   Reset();
   ShowHeard(std::nullopt);
   connect(ok, &QToolButton::clicked, this, &GeneratorPage::RebuildWanted);
@@ -61,7 +61,7 @@ SweepPage::SweepPage(Dialogs& dialogs) : GeneratorPage("TabSheet6"), dialogs_(di
   });
 }
 
-QString SweepPage::Caption() const { return "Söprés"; }
+QString SweepPage::Caption() const { return tr("Söprés"); }
 
 QList<QWidget*> SweepPage::FocusOrder() const { return {start_, end_, seconds_, logarithmic_, linear_}; }
 

@@ -11,7 +11,7 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-wayland
-  qt6-svg-dev
+  qt6-svg-dev qt6-tools-dev qt6-l10n-tools
   libpulse-dev libxcb1-dev
   fonts-liberation fonts-dejavu-core
 )

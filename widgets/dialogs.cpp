@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -85,5 +86,5 @@ Dialogs& QtDialogs() {
 }
 
 void ShowWrongValue(Dialogs& dialogs, QWidget* parent, const QString& text) {
-  dialogs.ShowMessage(parent, "Nem megfelelő érték: " + text);
+  dialogs.ShowMessage(parent, QCoreApplication::translate("Dialogs", "Nem megfelelő érték: %1").arg(text));
 }

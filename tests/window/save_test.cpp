@@ -81,7 +81,7 @@ TEST(WaveFileName, NamesTheSignalItsSettingsAndTheRateInAscii) {
       {SweepSignal{20, 20000, 10, SweepScale::Logarithmic}, 48000, "sopres_20_20000Hz_10s_log_48000.wav"},
       {SweepSignal{40000, 1, 60, SweepScale::Linear}, 96000, "sopres_40000_1Hz_60s_lin_96000.wav"},
   };
-  for (const auto& c : cases) EXPECT_EQ(WaveFileName(c.signal, c.rate), c.name);
+  for (const auto& c : cases) EXPECT_EQ(WaveFileName(c.signal, c.rate).toStdString(), c.name);
 }
 
 // A fresh folder per test; a file system mounted on it is unmounted again.

@@ -36,7 +36,7 @@ TEST(VolumeToolTip, PercentAndDecibelsWithADecimalCommaAndATrueMinus) {
       {-5, "Hangerő: 100 % (0,0 dB)"},     // held to the slider's range
       {300, "Hangerő: 0 % (néma)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(VolumeToolTip(c.position), c.text) << "position " << c.position;
+  for (const auto& c : cases) EXPECT_EQ(VolumeToolTip(c.position), QString::fromUtf8(c.text)) << "position " << c.position;
 }
 
 class VolumeToolTipWindow : public WindowTest {
@@ -48,7 +48,7 @@ TEST_F(VolumeToolTipWindow, FollowsTheSliderAndAnOpenTipChangesWithIt) {
   EXPECT_EQ(Tip(), "Hangerő: 100 % (0,0 dB)");
   Part<ScrollBar>(*form, "ScrollBar2")->setFocus();
   QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar2"), Qt::Key_PageDown);  // 15
-  EXPECT_EQ(Tip(), QString::fromStdString(VolumeToolTip(15)));
+  EXPECT_EQ(Tip(), VolumeToolTip(15));
   QTest::keyClick(Part<ScrollBar>(*form, "ScrollBar2"), Qt::Key_End);
   EXPECT_EQ(Tip(), "Hangerő: 0 % (néma)");
 
@@ -78,7 +78,7 @@ TEST_F(VolumeToolTipWindow, DraggingTheSliderShowsTheLevelItPasses) {
   QTest::mouseMove(slider, handle + QPoint(0, 30));
   ASSERT_GT(slider->value(), 0) << "the drag did not move the slider";
   EXPECT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(QToolTip::text(), QString::fromStdString(VolumeToolTip(slider->value())));
+  EXPECT_EQ(QToolTip::text(), VolumeToolTip(slider->value()));
   QTest::mouseRelease(slider, Qt::LeftButton, {}, handle + QPoint(0, 30));
   QToolTip::hideText();
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Qt's own texts in Hungarian: the standard buttons of the input and message
-// boxes and the edit fields' context menu, with the translation the program
-// loads at start.
-#include "widgets/standard_texts.h"
+// Which language the desktop gets, and Qt's own texts in Hungarian: the
+// standard buttons of the input and message boxes and the edit fields'
+// context menu, with the translation the program loads at start.
+#include "widgets/language.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,9 +18,48 @@
 
 namespace {
 
+// The desktop's list as QLocale::uiLanguages() gives it, most wanted first.
+TEST(LanguageFor, HungarianForAHungarianDesktopOrNoneEnglishForAnyOther) {
+  const struct {
+    QStringList uiLanguages;
+    Language expected;
+  } cases[] = {
+      {{"hu-HU", "hu"}, Language::Hungarian},
+      {{"hu"}, Language::Hungarian},
+      {{"C"}, Language::Hungarian},       // LANG unset, C or POSIX
+      {{"POSIX"}, Language::Hungarian},
+      {{}, Language::Hungarian},
+      {{"en-US", "en"}, Language::English},
+      {{"en-GB"}, Language::English},
+      {{"de-DE", "de"}, Language::English},
+      {{"fr-CA", "fr"}, Language::English},
+      {{"zh-Hans-CN", "zh-CN", "zh"}, Language::English},
+      // LANGUAGE=de:hu: German is not spoken here, Hungarian is next.
+      {{"de-DE", "de", "hu"}, Language::Hungarian},
+      {{"de", "en", "hu"}, Language::English},
+      {{"hu_HU"}, Language::Hungarian},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LanguageFor(c.uiLanguages), c.expected) << c.uiLanguages.join(':').toStdString();
+}
+
+// The volume and the output window write decibels this way.
+TEST(DecimalNumber, HungarianCommaATrueMinusAndNoSignOnZero) {
+  const struct {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {-18.24, 1, "−18,2"}, {-18.26, 1, "−18,3"}, {0.0, 1, "0,0"},  {-0.04, 1, "0,0"},
+      {-0.0, 2, "0,00"},    {12.4, 0, "12"},      {-0.4, 0, "0"},   {3.0, 2, "3,00"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DecimalNumber(c.value, c.decimals).toStdString(), c.text) << c.value;
+}
+
 class StandardTextsTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(InstallHungarianStandardTexts(*qApp)); }
+  static void SetUpTestSuite() { ASSERT_TRUE(InstallLanguage(*qApp, Language::Hungarian)); }
 
   QWidget window;
   ModalAnswerer answerer;
