@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -41,11 +42,7 @@ MainWindow::MainWindow(SoundOutput& player, Dialogs& dialogs, QWidget* parent)
   for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->setFont(font);
   SetTabOrder();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  // The word's letters one under another: a vertical caption in any language.
-  const QString word = tr("Hangerő");
-  QStringList letters;
-  for (const QChar letter : word) letters << letter;
-  volumeCaption_->setText(letters.join(u'\n'));
+  ShowVolumeCaption(tr("Hangerő"));
   image_ = std::make_unique<WaveImage>();
   WriteHeaderTemplate(*image_);
   BuildSignal(sine_->Signal(sampleRate_).signal);
@@ -120,4 +117,18 @@ void MainWindow::changeEvent(QEvent* event) {
 std::span<std::int16_t> MainWindow::Scratch(std::size_t samples) {
   scratch_.resize(WaveImage::kMaxDataLength / 2);
   return std::span<std::int16_t>(scratch_).first(std::min(samples, scratch_.size()));
+}
+
+// The word's letters one under another: a vertical caption in any language.
+// The column is 8 pixels wide, as the Hungarian word's letters need; a wider
+// letter (an English "m") widens it towards the slider, 15 pixels away.
+void MainWindow::ShowVolumeCaption(const QString& word) {
+  QStringList letters;
+  int widest = 0;
+  for (const QChar letter : word) {
+    letters << letter;
+    widest = std::max(widest, volumeCaption_->fontMetrics().horizontalAdvance(letter));
+  }
+  volumeCaption_->setText(letters.join(u'\n'));
+  if (widest > volumeCaption_->width()) volumeCaption_->resize(std::min(widest, 13), volumeCaption_->height());
 }

@@ -82,6 +82,7 @@ protected:
 private:
   void CreateControls();
   void CreateVolumeColumn(QWidget* client);
+  void ShowVolumeCaption(const QString& word);
   void AddPages();
   void CreateMenu();
   void CreateProgramMenu();

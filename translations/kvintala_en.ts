@@ -356,7 +356,7 @@
     </message>
     <message>
         <source>Együtt</source>
-        <translation>Together</translation>
+        <translation>Equal</translation>
     </message>
     <message>
         <source>Négyszög</source>
