@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window offscreen to PNG files, one per page, its drop-down
-// menus, and the help, change-log and about windows, for checking the layout
-// without a display:
-//   kvintala-screenshot OUTDIR
+// menus and submenus, and the sound-output, help, change-log and about
+// windows, for checking the layout without a display.  In the desktop's
+// language, as the program chooses it:
+//   LANG=en_US.UTF-8 kvintala-screenshot OUTDIR
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "info/output_window.h"
 #include "info/text_window.h"
 #include "widgets/dialogs.h"
+#include "widgets/language.h"
 #include "sound/model/sound_output.h"
 
 namespace {
@@ -43,7 +45,9 @@ OutputPath AlteredPath() {
   path.serverName = "PulseAudio (on PipeWire 0.3.65)";
   path.serverVersion = "15.0.0";
   path.deviceName = "alsa_output.pci-0000_00_1f.3.analog-stereo";
-  path.deviceDescription = "Beépített hang Analóg sztereó";
+  // The server names its devices in the desktop's language.
+  path.deviceDescription =
+      CurrentLanguage() == Language::English ? "Built-in Audio Analog Stereo" : "Beépített hang Analóg sztereó";
   path.deviceSampleFormat = SampleFormat{"s16le", 16, 44100, 2};
   path.streamSampleFormat = SampleFormat{"s16le", 16, 48000, 1};
   path.streamVolume = Volume{PA_VOLUME_NORM / 2, false};
@@ -95,6 +99,7 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName("Kvintala");
+  InstallLanguage(app, DesktopLanguage());
   InstallFontSubstitutes();
   const QDir out(argc > 1 ? argv[1] : ".");
   if (!out.mkpath(".")) {
@@ -121,7 +126,10 @@ int main(int argc, char** argv) {
   }
   SaveMenu(form, form.findChild<QMenu*>("Program1"), out, "menu_program.png");
   SaveMenu(form, form.findChild<QMenu*>("Belltsok1"), out, "menu_settings.png");
+  SaveSubmenu(form, form.findChild<QMenu*>("Belltsok1"), form.findChild<QMenu*>("Mintavtelifrekvencia1"), out,
+              "menu_rate.png");
   SaveSubmenu(form, form.findChild<QMenu*>("Belltsok1"), form.findChild<QMenu*>("Csatorna1"), out, "menu_channel.png");
+  SaveMenu(form, form.findChild<QMenu*>("Sg1"), out, "menu_help.png");
   // The speaker down, with no device to play on.
   form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
   player.path.status = OutputStatus::NoDevice;
