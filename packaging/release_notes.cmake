@@ -1,10 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# kvintala_release_notes(CHANGELOG DATES VERSION OUT_VAR)
+# kvintala_release_notes(CHANGELOG TRANSLATED_CHANGELOG LANG DATES VERSION OUT_VAR)
 # The AppStream <release> elements, newest first, from the change log the
-# program shows (info/changelog.txt): a line "V<version>" starts a release, and
-# its "- " lines are the notes.  DATES is a list of VERSION=YYYY-MM-DD.  The
-# newest release must be VERSION, so the metadata never lags the program.
-function(kvintala_release_notes changelog dates version out_var)
+# program shows in English (info/en/changelog.txt), each note followed by its
+# translation (xml:lang LANG) from the same line of TRANSLATED_CHANGELOG
+# (info/changelog.txt): a line "V<version>" starts a release, and its "- "
+# lines are the notes.  Both logs must list the same releases with as many
+# notes each.  DATES is a list of VERSION=YYYY-MM-DD.  The newest release must
+# be VERSION, so the metadata never lags the program.
+
+# The releases of one change log, oldest first, into ${prefix}_releases, and
+# each release's notes, escaped for XML, into ${prefix}_notes_<version> (a list).
+function(kvintala_read_changelog changelog prefix)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
   file(STRINGS ${changelog} lines ENCODING UTF-8)
   set(releases "")
@@ -21,19 +27,35 @@ function(kvintala_release_notes changelog dates version out_var)
       string(REPLACE "&" "&amp;" note "${CMAKE_MATCH_1}")
       string(REPLACE "<" "&lt;" note "${note}")
       string(REPLACE ">" "&gt;" note "${note}")
-      string(APPEND notes_${current} "          <li>${note}</li>\n")
+      string(REPLACE ";" "&#59;" note "${note}")  # a list separator otherwise
+      list(APPEND notes_${current} "${note}")
     elseif(NOT line STREQUAL "")
       message(FATAL_ERROR "${changelog}: neither a version nor a note: ${line}")
     endif()
   endforeach()
-  list(LENGTH releases count)
-  if(count EQUAL 0)
+  if(releases STREQUAL "")
     message(FATAL_ERROR "${changelog}: no release")
   endif()
-  list(GET releases -1 newest)
+  set(${prefix}_releases "${releases}" PARENT_SCOPE)
+  foreach(release IN LISTS releases)
+    if(notes_${release} STREQUAL "")
+      message(FATAL_ERROR "${changelog}: release ${release} has no notes")
+    endif()
+    set(${prefix}_notes_${release} "${notes_${release}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+function(kvintala_release_notes changelog translated lang dates version out_var)
+  kvintala_read_changelog(${changelog} main)
+  kvintala_read_changelog(${translated} other)
+  if(NOT main_releases STREQUAL other_releases)
+    message(FATAL_ERROR "${changelog} and ${translated} list other releases: ${main_releases} / ${other_releases}")
+  endif()
+  list(GET main_releases -1 newest)
   if(NOT newest STREQUAL version)
     message(FATAL_ERROR "${changelog}: the newest release is ${newest}, the program is ${version}")
   endif()
+  set(releases ${main_releases})
   list(REVERSE releases)
   set(xml "")
   foreach(release IN LISTS releases)
@@ -47,11 +69,20 @@ function(kvintala_release_notes changelog dates version out_var)
     if(date STREQUAL "")
       message(FATAL_ERROR "No release date for ${release}: add ${release}=YYYY-MM-DD to KVINTALA_RELEASE_DATES")
     endif()
-    if(notes_${release} STREQUAL "")
-      message(FATAL_ERROR "${changelog}: release ${release} has no notes")
+    list(LENGTH main_notes_${release} count)
+    list(LENGTH other_notes_${release} other_count)
+    if(NOT count EQUAL other_count)
+      message(FATAL_ERROR "Release ${release} has ${count} notes in ${changelog}, ${other_count} in ${translated}")
     endif()
+    set(items "")
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      list(GET main_notes_${release} ${i} note)
+      list(GET other_notes_${release} ${i} other)
+      string(APPEND items "          <li>${note}</li>\n          <li xml:lang=\"${lang}\">${other}</li>\n")
+    endforeach()
     string(APPEND xml "    <release version=\"${release}\" date=\"${date}\">\n"
-                      "      <description>\n        <ul>\n${notes_${release}}        </ul>\n"
+                      "      <description>\n        <ul>\n${items}        </ul>\n"
                       "      </description>\n    </release>\n")
   endforeach()
   string(REGEX REPLACE "\n$" "" xml "${xml}")
