@@ -263,8 +263,42 @@ TEST_F(EnglishWindow, TheHelpChangeLogAndAboutWindowsAreEnglishAndWhole) {
     ExpectWhole(*window);
   }
   EXPECT_EQ(help.windowTitle(), "How to Use");
-  EXPECT_TRUE(Part<QPlainTextEdit>(help, "Memo1")->toPlainText().startsWith("Sine\n----\n"));
   EXPECT_EQ(ChangeLogLines().value(1), "- The first official release");
+}
+
+// The help names the pages, menus and commands as the translated window does,
+// in lines that fit its window as the Hungarian ones do.
+TEST_F(EnglishWindow, TheHelpNamesWhatTheWindowShows) {
+  HelpWindow help(form.get());
+  help.show();
+  QApplication::processEvents();
+  const QPlainTextEdit* memo = Part<QPlainTextEdit>(help, "Memo1");
+  const QString text = memo->toPlainText();
+  const QStringList lines = text.split(u'\n');
+  QStringList headings;
+  for (qsizetype i = 1; i < lines.size(); ++i)
+    if (!lines[i].isEmpty() && lines[i] == QString(lines[i - 1].size(), u'-')) headings << lines[i - 1];
+  const QTabWidget* tabs = Part<QTabWidget>(*form, "PageControl1");
+  QStringList expected;
+  for (int i = 0; i < tabs->count(); ++i) expected << tabs->tabText(i);
+  expected << Part<QMenu>(*form, "Csatorna1")->title() << "Saving" << "Sound Output" << "Menus";
+  EXPECT_EQ(headings, expected);
+  const auto command = [&](const char* menu, const QString& item) {
+    return Part<QMenu>(*form, menu)->title() + " → " + item;
+  };
+  for (const QString& named :
+       {command("Belltsok1", Part<QMenu>(*form, "Csatorna1")->title()),
+        command("Program1", Part<QAction>(*form, "MentsWAVfjlknt1")->text()),
+        command("Belltsok1", Part<QAction>(*form, "Hangkimenet1")->text()),
+        '"' + Part<QAction>(*form, "Balcsatorna1")->text() + '"', '"' + Part<QAction>(*form, "Jobbcsatorna1")->text() + '"',
+        '"' + Part<QToolButton>(*form, "SpeedButton5")->text() + '"', '"' + Part<QLabel>(*form, "Label15")->text() + '"'})
+    EXPECT_TRUE(QString(text).replace(u'\n', u' ').contains(named)) << named.toStdString();
+  const QFontMetricsF metrics(memo->font());
+  const qreal room = memo->viewport()->width() - 2 * memo->document()->documentMargin();
+  for (const QString& line : lines) {
+    EXPECT_LE(line.size(), 71) << line.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+  }
 }
 
 // The sound-output window with every row filled, a verdict naming each kind of

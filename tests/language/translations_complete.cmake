@@ -8,7 +8,7 @@ get_filename_component(name ${TS_FILE} NAME)
 set(copy ${WORK_DIR}/${name})
 file(COPY_FILE ${TS_FILE} ${copy})
 execute_process(
-  COMMAND ${LUPDATE} -locations none -source-language hu_HU -target-language en
+  COMMAND ${LUPDATE} -locations none -source-language hu_HU
           -I ${INCLUDE_DIR} @${SOURCES_FILE} -ts ${copy}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
