@@ -29,8 +29,8 @@ public:
 
 // The real boxes: a QMessageBox without an icon, a small QDialog (a label, a
 // QLineEdit and a QDialogButtonBox with OK and Cancel), and Qt's own file
-// dialog rather than the desktop's, so its texts are the Hungarian ones the
-// program installs; it writes nothing to the user's settings.  All run their
+// dialog rather than the desktop's, so its texts are in the program's
+// language (widgets/language.h); it writes nothing to the user's settings.  All run their
 // own event loop until closed.
 Dialogs& QtDialogs();
 
