@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include <unistd.h>
@@ -143,6 +144,10 @@ TEST_F(SweepPlaybackTest, TheLongestSweepTakesItsSamplesOnceAndGivesThemBack) {
       << " before";
   EXPECT_LE(ResidentBytes(), before + samples + (4u << 20)) << ResidentBytes() << " bytes, " << before << " before";
   EXPECT_GT(ResidentBytes(), before + samples * 3 / 4) << "the sweep is not in memory";
+  // The figures docs/benchmarks.md gives.
+  std::printf("the sweep's samples %.1f MB; memory grew by %.1f MB at most, %.1f MB while it plays\n", samples / 1e6,
+              (static_cast<double>(PeakResidentBytes()) - static_cast<double>(before)) / 1e6,
+              (static_cast<double>(ResidentBytes()) - static_cast<double>(before)) / 1e6);
   // A second sweep in its place: the first one's blocks must not stay behind.
   const SweepImage* first = form->sweepImage();
   QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton4"), Qt::LeftButton);
