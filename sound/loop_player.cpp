@@ -141,6 +141,9 @@ struct LoopPlayer::Impl final : PulseConnection::Client, StreamListener {
     return StreamReady() || (stream && pa_stream_get_state(stream.get()) == PA_STREAM_CREATING);
   }
   void DropStream();
+  // Nothing plays any more and the fade is written: the loop goes (a
+  // sweep's image is given back once the window has let go of it as well).
+  void LetGo() { program = LoopProgram(queue.Written()); }
   // A stream that follows one still fading out (another rate or channels)
   // is opened at once but held corked for `corkedFor`, until the fade has
   // played: opening it takes longer than the fade on PipeWire.
@@ -358,6 +361,7 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
     // it that is still playing), not over it.
     fadesPlayed = std::max(fadesPlayed, now + std::chrono::microseconds(fadePlayedAfter));
     if (wish) StartStream(FadesStillPlaying());
+    else LetGo();
   }
 }
 
@@ -367,6 +371,7 @@ void LoopPlayer::Impl::Ask(Change change) {
     // Nothing is written before the stream is ready: no ramp is needed.
     if (change == Change::End || !wish) {
       DropStream();
+      if (!wish) LetGo();
     } else if (stream && change != Change::Handover) {
       program = change == Change::Silence ? LoopProgram(queue.Written())
                                           : LoopProgram::Start(wish->loop, LeadInFrames(shape.sampleRate, sinkLatency));

@@ -819,14 +819,22 @@ TEST_F(PlayerTest, TwoQuickRateChangesLetTheFirstStreamFadeOutWhole) {
   EXPECT_LE(loudest, quiet) << "the first stream's sound ends without its fade";
 }
 
+// How the player is told that the sweep no longer plays.
+struct LetGo {
+  std::string name;
+  std::function<void(LoopPlayer&, const LoopImage& other)> tell;
+};
+
+class PlayerMemory : public testing::TestWithParam<LetGo> {};
+
 // The longest sweep's image (60 s at 96000 Hz, 11.5 MB) is never copied: the
 // player reads it where it lies, from its first seconds while the rest is
 // built until it is whole, and holds it by a share that it lets go of once
-// another loop has taken its place; the image's memory then goes back to the
-// system.  Resident memory, not the allocator's counts: a copy shows as pages
-// it touched, however it was made.  Without a recording, whose own growth
-// would blur the count.
-TEST(PlayerMemory, TheLongestSweepIsReadInPlaceAndGivenBackOnceLetGo) {
+// another loop has taken its place or the loop has stopped; the image's
+// memory then goes back to the system.  Resident memory, not the allocator's
+// counts: a copy shows as pages it touched, however it was made.  Without a
+// recording, whose own growth would blur the count.
+TEST_P(PlayerMemory, TheLongestSweepIsReadInPlaceAndGivenBackOnceLetGo) {
   if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (tools/test.sh starts one)";
   constexpr std::uint32_t kSweepRate = 96000;
   const auto fill = [](std::span<std::int16_t> out, std::size_t first) {
@@ -868,18 +876,24 @@ TEST(PlayerMemory, TheLongestSweepIsReadInPlaceAndGivenBackOnceLetGo) {
   EXPECT_LT(ResidentBytes(), built + imageBytes / 2)
       << ResidentBytes() << " bytes, " << handed << " when handed, the image " << imageBytes;
 
-  // The player's share keeps the image while it plays; another loop in its
-  // place, and it lets go.
+  // The player's share keeps the image while it plays, and goes once it
+  // is told that the sweep no longer plays.
   const std::weak_ptr<SweepImage> held = image;
   image.reset();
   std::this_thread::sleep_for(100ms);
   EXPECT_FALSE(held.expired()) << "the image went while the player read it";
-  player.PlayLoop(*warmUp);
+  GetParam().tell(player, *warmUp);
   EXPECT_TRUE(WaitUntil([&] { return held.expired(); }, 3s)) << "the player never lets the image go";
   // It is unmapped just after the last share goes, on the sound thread.
   EXPECT_TRUE(WaitUntil([&] { return ResidentBytes() < atFirst + imageBytes / 8; }, 1s))
       << "the image's memory is not given back: " << ResidentBytes() << " bytes, " << atFirst << " before";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PlayerMemory,
+    testing::Values(LetGo{"AnotherLoop", [](LoopPlayer& player, const LoopImage& other) { player.PlayLoop(other); }},
+                    LetGo{"Stop", [](LoopPlayer& player, const LoopImage&) { player.Stop(); }}),
+    [](const auto& c) { return c.param.name; });
 
 TEST(PlayerWithoutServer, ReturnsAtOnceAndKeepsTrying) {
   const EnvironmentOverride server("PULSE_SERVER", kNoServer);
