@@ -5,13 +5,14 @@
 //
 // It keeps its own copy of the loop, read from the image when told to (an
 // image that keeps its samples unmoved for it, a sweep's, it reads in place
-// and holds a share in instead), and keeps a generous buffer queued at the server so that a stall of the machine
-// does not run it dry.  Every change (a new loop, new samples, a stop) is
-// written over what is queued from the server's read position, so it is heard
-// at the output's own latency, and ramped there: the old signal fades out
-// over at most 5 ms and the new loop follows bit-exact.  One stream serves
-// every change of the same rate and channels.  A missing or lost server, or a
-// removed output device, is normal: the wanted loop starts again by itself.
+// and holds a share in instead), and keeps a generous buffer queued at the
+// server so that a stall of the machine does not run it dry.  Every change
+// (a new loop, new samples, a stop) is written over what is queued from the
+// server's read position, so it is heard at the output's own latency, and
+// ramped there: the old signal fades out over at most 5 ms and the new loop
+// follows bit-exact.  One stream serves every change of the same rate and
+// channels.  A missing or lost server, or a removed output device, is
+// normal: the wanted loop starts again by itself.
 #include <chrono>
 #include <cstdint>
 #include <functional>
