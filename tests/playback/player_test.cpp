@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <thread>
@@ -823,7 +824,17 @@ TEST_F(PlayerTest, TwoQuickRateChangesLetTheFirstStreamFadeOutWhole) {
 struct LetGo {
   std::string name;
   std::function<void(LoopPlayer&, const LoopImage& other)> tell;
+  friend void PrintTo(const LetGo& c, std::ostream* os) { *os << c.name; }
 };
+
+// ThreadSanitizer's shadow of every byte touched counts as resident too:
+// under it the figures say nothing, the threads' use of the image all the
+// more.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kResidentMemoryCounts = false;
+#else
+constexpr bool kResidentMemoryCounts = true;
+#endif
 
 class PlayerMemory : public testing::TestWithParam<LetGo> {};
 
@@ -871,10 +882,12 @@ TEST_P(PlayerMemory, TheLongestSweepIsReadInPlaceAndGivenBackOnceLetGo) {
   // The image's own pages are the rest that was built meanwhile; a copy of
   // the loop, whole or in part, would add a whole image (its silence too).
   const std::size_t built = handed + (imageBytes - partBytes);
-  EXPECT_LT(PeakResidentBytes(), built + imageBytes / 2)
-      << "at most " << PeakResidentBytes() << " bytes, " << handed << " when handed, the image " << imageBytes;
-  EXPECT_LT(ResidentBytes(), built + imageBytes / 2)
-      << ResidentBytes() << " bytes, " << handed << " when handed, the image " << imageBytes;
+  if (kResidentMemoryCounts) {
+    EXPECT_LT(PeakResidentBytes(), built + imageBytes / 2)
+        << "at most " << PeakResidentBytes() << " bytes, " << handed << " when handed, the image " << imageBytes;
+    EXPECT_LT(ResidentBytes(), built + imageBytes / 2)
+        << ResidentBytes() << " bytes, " << handed << " when handed, the image " << imageBytes;
+  }
 
   // The player's share keeps the image while it plays, and goes once it
   // is told that the sweep no longer plays.
@@ -885,8 +898,10 @@ TEST_P(PlayerMemory, TheLongestSweepIsReadInPlaceAndGivenBackOnceLetGo) {
   GetParam().tell(player, *warmUp);
   EXPECT_TRUE(WaitUntil([&] { return held.expired(); }, 3s)) << "the player never lets the image go";
   // It is unmapped just after the last share goes, on the sound thread.
-  EXPECT_TRUE(WaitUntil([&] { return ResidentBytes() < atFirst + imageBytes / 8; }, 1s))
-      << "the image's memory is not given back: " << ResidentBytes() << " bytes, " << atFirst << " before";
+  if (kResidentMemoryCounts) {
+    EXPECT_TRUE(WaitUntil([&] { return ResidentBytes() < atFirst + imageBytes / 8; }, 1s))
+        << "the image's memory is not given back: " << ResidentBytes() << " bytes, " << atFirst << " before";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
