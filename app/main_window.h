@@ -111,7 +111,7 @@ private:
   const LoopImage& CurrentLoop() const;
   // The sweep is far longer than the other signals' image: it is built into
   // an image of its own on other threads.  Its first seconds play as soon as
-  // they are ready; once it is whole the player copies it again, in place.
+  // they are ready; once it is whole the player reads the rest where it lies.
   void StartSweep(const synth::SweepSignal& sweep);
   void SweepStarted(const std::shared_ptr<SweepImage>& image, const synth::SweepSignal& sweep);
   void SweepReady(const std::shared_ptr<SweepImage>& image, const synth::SweepSignal& sweep);

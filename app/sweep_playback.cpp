@@ -49,7 +49,7 @@ void MainWindow::SweepReady(const std::shared_ptr<SweepImage>& image, const synt
   ToneChanged(sweep);
   const bool handedPart = std::exchange(handedPart_, false);
   if (isLooping()) {
-    // Handed while being built: the player copies the rest in place.
+    // Handed while being built: the player takes the rest where it lies.
     if (handedPart) player_.SamplesRewritten();
     else player_.PlayLoop(*sweepImage_);
     playingSweep_ = sweep;

@@ -53,6 +53,10 @@ std::size_t SweepImage::CopyOut(std::size_t offset, std::span<std::uint8_t> dst)
   return n;
 }
 
+LoopImage::FinalSamples SweepImage::SamplesInPlace() const {
+  return {shared_from_this(), {reinterpret_cast<const std::int16_t*>(bytes_ + wav::kHeaderSize), ReadySamples()}};
+}
+
 bool SweepImage::BuildNextPiece() {
   if (abandoned_.load(std::memory_order_relaxed)) return false;
   const std::size_t piece = nextPiece_.fetch_add(1, std::memory_order_relaxed);

@@ -5,12 +5,13 @@
 // samples, up to 5,760,000 of them (60 s at 96000 Hz, 11.5 MB).
 //
 // It is built in pieces, in order of their place in the loop, by one thread
-// or several at once, while readers may already copy the part that is ready:
+// or several at once, while readers may already read the part that is ready:
 // the samples below ReadySamples() are final and never written again, and
 // that count only grows.  Its memory is mapped for it alone, never moves while
 // it exists, and goes back to the system when it is destroyed.  Whoever builds
-// or reads it holds it by shared_ptr; the window drops it when another signal
-// plays and an unfinished build ends after its current piece (Abandon).
+// or reads it holds it by shared_ptr (the player too: it reads the samples in
+// place, SamplesInPlace); the window drops it when another signal plays and
+// an unfinished build ends after its current piece (Abandon).
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@
 
 #include "image/loop_image.h"
 
-class SweepImage final : public LoopImage {
+class SweepImage final : public LoopImage, public std::enable_shared_from_this<SweepImage> {
 public:
   // Writes samples first .. first + out.size() - 1 of the loop into out.
   // Called on the building threads, for each piece once.
@@ -46,6 +47,8 @@ public:
   // bytes (the header always is) and returns that count: less than asked
   // while the samples asked for are still being built.
   std::size_t CopyOut(std::size_t offset, std::span<std::uint8_t> dst) const override;
+  // The samples ready now, and a share in this image.
+  FinalSamples SamplesInPlace() const override;
 
   std::size_t LoopSamples() const { return samples_; }
   // Samples 0 .. ReadySamples() - 1 are final.

@@ -77,12 +77,17 @@ constexpr pa_usec_t kRetireDelay = 100 * PA_USEC_PER_MSEC;
 // server that does not answer must not hold the program's exit up).
 constexpr std::chrono::milliseconds kLastFadeWait{500};
 
-// The loop's samples as the player keeps them: read from the image once, when
-// told to, so that the window may rewrite the image while the loop plays.
-LoopSamples CopyLoop(const LoopImage& image, const WavLoopFormat& format) {
-  std::vector<std::int16_t> samples(format.dataLength / 2);
+// The loop's samples as the player keeps them, taken from the image when told
+// to: read in place where the image keeps its final samples unmoved for the
+// player (a sweep), else copied, so that the window may rewrite the image
+// while the loop plays.  Samples not final yet are silence.
+LoopSamples ReadLoop(const LoopImage& image, const WavLoopFormat& format) {
+  const std::size_t length = format.dataLength / 2;
+  if (LoopImage::FinalSamples final = image.SamplesInPlace(); final.owner)
+    return LoopBuffer::InPlace(std::move(final.owner), final.samples, length);
+  std::vector<std::int16_t> samples(length);
   image.CopyOut(kWavHeaderSize, {reinterpret_cast<std::uint8_t*>(samples.data()), format.dataLength});
-  return std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
+  return LoopBuffer::Own(std::move(samples));
 }
 
 using Clock = std::chrono::steady_clock;
@@ -99,7 +104,9 @@ std::int64_t LeadInFrames(std::uint32_t sampleRate, pa_usec_t sinkLatency) {
 struct LoopPlayer::Impl final : PulseConnection::Client, StreamListener {
   // The loop that should play, also while there is no server to play it on.
   struct Wish {
-    const LoopImage* image;  // read on the window's thread only
+    // Read on the window's thread only; an image read in place lives as long
+    // as `loop` holds it.
+    const LoopImage* image;
     WavLoopFormat format;
     LoopSamples loop;
   };
@@ -134,6 +141,9 @@ struct LoopPlayer::Impl final : PulseConnection::Client, StreamListener {
     return StreamReady() || (stream && pa_stream_get_state(stream.get()) == PA_STREAM_CREATING);
   }
   void DropStream();
+  // Nothing plays any more and the fade is written: the loop goes (a
+  // sweep's image is given back once the window has let go of it as well).
+  void LetGo() { program = LoopProgram(queue.Written()); }
   // A stream that follows one still fading out (another rate or channels)
   // is opened at once but held corked for `corkedFor`, until the fade has
   // played: opening it takes longer than the fade on PipeWire.
@@ -351,6 +361,7 @@ void LoopPlayer::Impl::Rewrite(pa_stream* s) {
     // it that is still playing), not over it.
     fadesPlayed = std::max(fadesPlayed, now + std::chrono::microseconds(fadePlayedAfter));
     if (wish) StartStream(FadesStillPlaying());
+    else LetGo();
   }
 }
 
@@ -360,6 +371,7 @@ void LoopPlayer::Impl::Ask(Change change) {
     // Nothing is written before the stream is ready: no ramp is needed.
     if (change == Change::End || !wish) {
       DropStream();
+      if (!wish) LetGo();
     } else if (stream && change != Change::Handover) {
       program = change == Change::Silence ? LoopProgram(queue.Written())
                                           : LoopProgram::Start(wish->loop, LeadInFrames(shape.sampleRate, sinkLatency));
@@ -462,7 +474,7 @@ void LoopPlayer::Impl::WriteRequested(pa_stream* s, std::size_t bytes) {
   if (s != stream.get()) return;
   if (writeHook) writeHook();
   // What the server has read is never written again: a loop that played out
-  // goes now, not at the next change (a sweep's copy is 11.5 MB).
+  // goes now, not at the next change (a sweep's image is 11.5 MB).
   const pa_timing_info* timing = pa_stream_get_timing_info(s);
   if (timing && !timing->read_index_corrupt)
     program = program.Pruned(timing->read_index / static_cast<std::int64_t>(pa_frame_size(pa_stream_get_sample_spec(s))));
@@ -537,15 +549,15 @@ LoopPlayer::LoopPlayer() : impl_(std::make_unique<Impl>()) {}
 
 LoopPlayer::~LoopPlayer() = default;
 
-// The loop is copied here, outside the loop lock: the sound thread never
-// waits for it.
+// The loop is read here, outside the loop lock: the sound thread never waits
+// for a copy.
 void LoopPlayer::PlayLoop(const LoopImage& image) {
   if (!impl_->connection.IsRunning()) return;
   std::array<std::uint8_t, kWavHeaderSize> header{};
   image.CopyOut(0, header);
   const auto format = ParseWavHeader(header, image.Size() - kWavHeaderSize);
   // The player spreads a mono loop over the channels; other images it does not play.
-  const LoopSamples loop = format && format->channels == 1 ? CopyLoop(image, *format) : nullptr;
+  const LoopSamples loop = format && format->channels == 1 ? ReadLoop(image, *format) : nullptr;
   std::unique_lock guard(impl_->connection);
   if (!loop) {
     impl_->wish.reset();
@@ -601,7 +613,7 @@ void LoopPlayer::SamplesRewritten() {
   if (!impl_->wish) return;
   const Impl::Wish wish = *impl_->wish;
   guard.unlock();
-  const LoopSamples loop = CopyLoop(*wish.image, wish.format);
+  const LoopSamples loop = ReadLoop(*wish.image, wish.format);
   guard.lock();
   if (!impl_->wish || impl_->wish->image != wish.image || impl_->wish->format != wish.format) return;
   impl_->wish->loop = loop;

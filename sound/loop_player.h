@@ -3,14 +3,16 @@
 // Loops the in-memory WAV image through the sound server (PulseAudio, or
 // PipeWire through its PulseAudio interface).  Qt-free.
 //
-// It keeps its own copy of the loop, read from the image when told to, and
-// keeps a generous buffer queued at the server so that a stall of the machine
-// does not run it dry.  Every change (a new loop, new samples, a stop) is
-// written over what is queued from the server's read position, so it is heard
-// at the output's own latency, and ramped there: the old signal fades out
-// over at most 5 ms and the new loop follows bit-exact.  One stream serves
-// every change of the same rate and channels.  A missing or lost server, or a
-// removed output device, is normal: the wanted loop starts again by itself.
+// It keeps its own copy of the loop, read from the image when told to (an
+// image that keeps its samples unmoved for it, a sweep's, it reads in place
+// and holds a share in instead), and keeps a generous buffer queued at the
+// server so that a stall of the machine does not run it dry.  Every change
+// (a new loop, new samples, a stop) is written over what is queued from the
+// server's read position, so it is heard at the output's own latency, and
+// ramped there: the old signal fades out over at most 5 ms and the new loop
+// follows bit-exact.  One stream serves every change of the same rate and
+// channels.  A missing or lost server, or a removed output device, is
+// normal: the wanted loop starts again by itself.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -32,14 +34,17 @@ public:
   // Starts looping the image from its first sample, replacing whatever plays
   // after a fade-out; a loop of another rate gets a new stream.  Format and
   // extent come from the image's header at this moment, the samples are
-  // copied now.  Returns at once; never blocks on the server.
+  // copied now, or read in place from now on where the image offers them so
+  // (LoopImage::SamplesInPlace): only those final now, the rest is silence.
+  // Returns at once; never blocks on the server.
   void PlayLoop(const LoopImage& image) override;
 
   // Fades out whatever plays and then ends its stream; does nothing when
   // nothing plays.  When it returns, the player no longer reads the image.
   void Stop() override;
 
-  // Copies the loop's samples again (same format and length).
+  // Copies the loop's samples again (same format and length); of an image
+  // read in place, takes the samples final now, without a copy.
   void SamplesRewritten() override;
   std::optional<std::uint64_t> HeardLoopSample() const override;
   void Silence() override;

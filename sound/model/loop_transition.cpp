@@ -19,10 +19,14 @@ std::int16_t Mix(double a, double gainA, double b) {
 }
 
 // The largest step between neighbouring samples, end to start included.
-int LargestLoopStepOf(const std::vector<std::int16_t>& loop) {
+int LargestLoopStepOf(const LoopBuffer& loop) {
+  const std::span<const std::int16_t> readable = loop.Readable();
   int largest = 0;
-  for (std::size_t i = 0; i < loop.size(); ++i)
-    largest = std::max(largest, std::abs(loop[(i + 1) % loop.size()] - loop[i]));
+  for (std::size_t i = 1; i < readable.size(); ++i)
+    largest = std::max(largest, std::abs(readable[i] - readable[i - 1]));
+  // Into the silence past the readable part, and from the end to the start.
+  if (!readable.empty() && readable.size() < loop.size()) largest = std::max(largest, std::abs(int{readable.back()}));
+  if (!loop.empty()) largest = std::max(largest, std::abs(loop.front() - loop[loop.size() - 1]));
   return largest;
 }
 
@@ -58,6 +62,27 @@ void KeepStepsWithin(std::span<std::int16_t> ramp, int before, int after, int bo
 }
 
 }  // namespace
+
+std::shared_ptr<const LoopBuffer> LoopBuffer::Own(std::vector<std::int16_t> samples) {
+  auto owned = std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
+  const std::span<const std::int16_t> readable(*owned);
+  return std::shared_ptr<const LoopBuffer>(new LoopBuffer(std::move(owned), readable, readable.size()));
+}
+
+std::shared_ptr<const LoopBuffer> LoopBuffer::InPlace(std::shared_ptr<const void> owner,
+                                                      std::span<const std::int16_t> readable, std::size_t length) {
+  return std::shared_ptr<const LoopBuffer>(
+      new LoopBuffer(std::move(owner), readable.first(std::min(readable.size(), length)), length));
+}
+
+void LoopBuffer::CopyTo(std::size_t index, std::span<std::int16_t> out) const {
+  std::size_t copied = 0;
+  if (index < readable_.size()) {
+    copied = std::min(out.size(), readable_.size() - index);
+    std::copy_n(readable_.begin() + static_cast<std::ptrdiff_t>(index), copied, out.begin());
+  }
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(copied), out.end(), std::int16_t{0});
+}
 
 std::size_t RampLength(std::uint32_t sampleRate) { return sampleRate / 200; }
 
@@ -98,8 +123,7 @@ void LoopProgram::Render(std::int64_t from, std::span<std::int16_t> out) const {
       std::size_t index = Wrap(static_cast<std::int64_t>(offset_) + (s - steady), loop_->size());
       while (i < out.size()) {
         const std::size_t n = std::min(out.size() - i, loop_->size() - index);
-        std::copy_n(loop_->begin() + static_cast<std::ptrdiff_t>(index), n,
-                    out.begin() + static_cast<std::ptrdiff_t>(i));
+        loop_->CopyTo(index, out.subspan(i, n));
         i += n;
         index = 0;
       }

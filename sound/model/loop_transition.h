@@ -16,9 +16,42 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
-using LoopSamples = std::shared_ptr<const std::vector<std::int16_t>>;
+// The samples of one loop as the player reads them, on the sound thread while
+// the window goes on; never written while the player holds them.  Either the
+// player's own copy, or the final part of an image that never moves, read in
+// place and kept by shared ownership for as long as the player holds this
+// (a sweep's image, 11.5 MB at its longest, is not copied).  Past the part
+// that can be read (a loop handed while it is still being built), silence.
+class LoopBuffer {
+public:
+  static std::shared_ptr<const LoopBuffer> Own(std::vector<std::int16_t> samples);
+  // A loop of `length` samples whose first ones, `readable`, stay where they
+  // are and unchanged for as long as `owner` lives.
+  static std::shared_ptr<const LoopBuffer> InPlace(std::shared_ptr<const void> owner,
+                                                   std::span<const std::int16_t> readable, std::size_t length);
+
+  std::size_t size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  std::int16_t operator[](std::size_t i) const { return i < readable_.size() ? readable_[i] : std::int16_t{0}; }
+  std::int16_t front() const { return (*this)[0]; }
+  // Samples `index` .. index + out.size() - 1, all within the loop.
+  void CopyTo(std::size_t index, std::span<std::int16_t> out) const;
+  // The samples before the silence.
+  std::span<const std::int16_t> Readable() const { return readable_; }
+
+private:
+  LoopBuffer(std::shared_ptr<const void> owner, std::span<const std::int16_t> readable, std::size_t length)
+      : owner_(std::move(owner)), readable_(readable), length_(length) {}
+
+  std::shared_ptr<const void> owner_;
+  std::span<const std::int16_t> readable_;
+  std::size_t length_;
+};
+
+using LoopSamples = std::shared_ptr<const LoopBuffer>;
 
 // Samples in a ramp at `sampleRate`: 5 ms, rounded down.
 std::size_t RampLength(std::uint32_t sampleRate);

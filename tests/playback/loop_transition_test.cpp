@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,14 @@ namespace {
 
 constexpr std::uint32_t kRate = 48000;
 
-LoopSamples Loop(const synth::Signal& signal, std::uint32_t rate = kRate) {
+std::vector<std::int16_t> Samples(const synth::Signal& signal, std::uint32_t rate = kRate) {
   std::vector<std::int16_t> samples(synth::SignalDataLength(signal, static_cast<std::int32_t>(rate)) / 2);
   synth::FillSignal(samples, signal, static_cast<std::int32_t>(rate));
-  return std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
+  return samples;
+}
+
+LoopSamples Loop(const synth::Signal& signal, std::uint32_t rate = kRate) {
+  return LoopBuffer::Own(Samples(signal, rate));
 }
 
 // Every change here is checked against the larger of the two loops' own
@@ -40,7 +46,7 @@ std::vector<std::int16_t> Render(const LoopProgram& program, std::int64_t from, 
 }
 
 // The loop from `phase` on, `count` samples, wrapping.
-std::vector<std::int16_t> Looped(const std::vector<std::int16_t>& loop, std::size_t phase, std::size_t count) {
+std::vector<std::int16_t> Looped(std::span<const std::int16_t> loop, std::size_t phase, std::size_t count) {
   std::vector<std::int16_t> out(count);
   for (std::size_t i = 0; i < count; ++i) out[i] = loop[(phase + i) % loop.size()];
   return out;
@@ -66,8 +72,8 @@ TEST_P(SignalChange, RampsIntoTheNewLoopFromItsFirstSample) {
   const LoopSamples oldLoop = Loop(GetParam().from);
   const LoopSamples newLoop = Loop(GetParam().to);
   const std::size_t ramp = RampLength(kRate);
-  const int ownStep = std::max(LargestLoopStep(*oldLoop), LargestLoopStep(*newLoop));
-  const std::size_t ownZeros = std::max(LongestLoopZeroRun(*oldLoop), LongestLoopZeroRun(*newLoop));
+  const int ownStep = std::max(LargestLoopStep(oldLoop->Readable()), LargestLoopStep(newLoop->Readable()));
+  const std::size_t ownZeros = std::max(LongestLoopZeroRun(oldLoop->Readable()), LongestLoopZeroRun(newLoop->Readable()));
   const LoopProgram old = LoopProgram::Start(oldLoop, 1000);
   for (const std::int64_t at : {1000L, 1001L, 1012L, 1000L + 47L, 1000L + 4800L * 7 + 3,
                                 1000L + static_cast<std::int64_t>(oldLoop->size()) - 1}) {
@@ -86,7 +92,7 @@ TEST_P(SignalChange, RampsIntoTheNewLoopFromItsFirstSample) {
     EXPECT_LE(LargestStep(heard), ownStep);
     EXPECT_LE(LongestZeroRun(std::span(heard).subspan(window - 1, used + 2)), std::max(ownZeros, kZeroCrossing));
     EXPECT_EQ(std::vector(heard.begin() + static_cast<std::ptrdiff_t>(window + used), heard.end()),
-              Looped(*newLoop, 0, newLoop->size() + window));
+              Looped(newLoop->Readable(), 0, newLoop->size() + window));
   }
 }
 
@@ -124,7 +130,7 @@ TEST_P(FrequencyChange, CrossfadesAtThePlaceHeardAndGoesOnBitExact) {
   const LoopSamples newLoop = Loop(synth::SineSignal{to}, rate);
   ASSERT_EQ(oldLoop->size(), newLoop->size());
   const std::size_t ramp = RampLength(rate);
-  const int ownStep = std::max(LargestLoopStep(*oldLoop), LargestLoopStep(*newLoop));
+  const int ownStep = std::max(LargestLoopStep(oldLoop->Readable()), LargestLoopStep(newLoop->Readable()));
   const LoopProgram old = LoopProgram::Start(oldLoop, 0);
   // Early on the two tones are nearly in phase, half-way through the loop
   // they are opposite, and at the end the crossfade wraps the loop.
@@ -140,7 +146,7 @@ TEST_P(FrequencyChange, CrossfadesAtThePlaceHeardAndGoesOnBitExact) {
     heard.insert(heard.end(), after.begin(), after.end());
     EXPECT_LE(LargestStep(heard), ownStep);
     EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(used), after.end()),
-              Looped(*newLoop, (place + used) % newLoop->size(), 1000));
+              Looped(newLoop->Readable(), (place + used) % newLoop->size(), 1000));
     EXPECT_EQ(next.LoopOffsetAt(at), place);
   }
 }
@@ -206,7 +212,7 @@ TEST(LoopProgram, FadeOutEndsInSilenceWithoutAStep) {
   std::vector<std::int16_t> heard = Render(old, 0, 12);
   const std::vector<std::int16_t> after = Render(stopped, 12, ramp + 500);
   heard.insert(heard.end(), after.begin(), after.end());
-  EXPECT_LE(LargestStep(heard), LargestLoopStep(*loop));
+  EXPECT_LE(LargestStep(heard), LargestLoopStep(loop->Readable()));
   EXPECT_TRUE(std::all_of(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end(),
                           [](std::int16_t s) { return s == 0; }));
   EXPECT_TRUE(stopped.SilentFrom(12 + static_cast<std::int64_t>(ramp)));
@@ -235,14 +241,14 @@ TEST(LoopProgram, StartAfterAFadeOutIsPlainOnceItIsSilent) {
   const auto silentAt = 50 + static_cast<std::int64_t>(ramp);
   const LoopProgram restarted = stopped.ChangeSignal(silentAt, loop, ramp);
   EXPECT_EQ(restarted.SteadyFrom(), silentAt);
-  EXPECT_EQ(Render(restarted, silentAt, 400), Looped(*loop, 0, 400));
+  EXPECT_EQ(Render(restarted, silentAt, 400), Looped(loop->Readable(), 0, 400));
   const LoopProgram early = stopped.ChangeSignal(60, loop, ramp);
   const auto used = static_cast<std::size_t>(early.SteadyFrom() - 60);
   std::vector<std::int16_t> heard = Render(stopped, 0, 60);
   const std::vector<std::int16_t> after = Render(early, 60, used + 400);
   heard.insert(heard.end(), after.begin(), after.end());
-  EXPECT_LE(LargestStep(heard), LargestLoopStep(*loop));
-  EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(used), after.end()), Looped(*loop, 0, 400));
+  EXPECT_LE(LargestStep(heard), LargestLoopStep(loop->Readable()));
+  EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(used), after.end()), Looped(loop->Readable(), 0, 400));
 }
 
 // A second change before the first ramp is over ramps from what is heard
@@ -259,8 +265,8 @@ TEST(LoopProgram, AChangeDuringARampStartsFromTheRampItself) {
   std::vector<std::int16_t> heard = Render(first, 0, 150);
   const std::vector<std::int16_t> after = Render(second, 150, used + 400);
   heard.insert(heard.end(), after.begin(), after.end());
-  EXPECT_LE(LargestStep(heard), std::max(LargestLoopStep(*white), LargestLoopStep(*square)));
-  EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(used), after.end()), Looped(*square, 0, 400));
+  EXPECT_LE(LargestStep(heard), std::max(LargestLoopStep(white->Readable()), LargestLoopStep(square->Readable())));
+  EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(used), after.end()), Looped(square->Readable(), 0, 400));
 }
 
 // The server's read position may be behind a change not yet heard: the next
@@ -271,12 +277,12 @@ TEST(LoopProgram, AChangeBeforeTheLastOneRampsFromWhatPlayedBefore) {
   const LoopSamples square = Loop(synth::SquareSignal{100, 100});
   const std::size_t ramp = RampLength(kRate);
   const LoopProgram first = LoopProgram::Start(sine, 0).ChangeSignal(1000, white, ramp);
-  EXPECT_EQ(Render(first, 0, 1000), Looped(*sine, 0, 1000));
+  EXPECT_EQ(Render(first, 0, 1000), Looped(sine->Readable(), 0, 1000));
   const LoopProgram second = first.ChangeSignal(900, square, ramp);
   std::vector<std::int16_t> heard = Render(first, 0, 900);
   const std::vector<std::int16_t> after = Render(second, 900, ramp + 400);
   heard.insert(heard.end(), after.begin(), after.end());
-  EXPECT_LE(LargestStep(heard), std::max(LargestLoopStep(*sine), LargestLoopStep(*square)));
+  EXPECT_LE(LargestStep(heard), std::max(LargestLoopStep(sine->Readable()), LargestLoopStep(square->Readable())));
   EXPECT_LE(LongestZeroRun(heard), kZeroCrossing);
   EXPECT_EQ(Render(second.Pruned(950), 950, ramp + 400), Render(second, 950, ramp + 400));
 }
@@ -290,10 +296,50 @@ TEST(LoopProgram, FadeInGoesOnAtThePlaceGiven) {
   std::vector<std::int16_t> heard(1, 0);
   const std::vector<std::int16_t> after = Render(resumed, 0, ramp + 400);
   heard.insert(heard.end(), after.begin(), after.end());
-  EXPECT_LE(LargestStep(heard), LargestLoopStep(*loop));
+  EXPECT_LE(LargestStep(heard), LargestLoopStep(loop->Readable()));
   EXPECT_EQ(std::vector(after.begin() + static_cast<std::ptrdiff_t>(ramp), after.end()),
-            Looped(*loop, 30000 + ramp, 400));
+            Looped(loop->Readable(), 30000 + ramp, 400));
   EXPECT_EQ(resumed.LoopOffsetAt(0), 30000u);
 }
+
+// A loop handed while its image is still being built (a sweep's) is read in
+// place, not copied: what is heard must be what the copy gave, the silence
+// past the part that was ready included, and so must the crossfade into the
+// whole loop once it is ready, wherever the stream is then.
+struct PartialLoop {
+  std::string name;
+  std::size_t ready;          // samples final when the loop was handed
+  std::int64_t rewrittenAt;   // where the whole loop comes in, from the loop's start
+};
+
+class LoopReadInPlace : public testing::TestWithParam<PartialLoop> {};
+
+TEST_P(LoopReadInPlace, SoundsAsItsCopyDid) {
+  const auto& [name, ready, rewrittenAt] = GetParam();
+  const auto image = std::make_shared<const std::vector<std::int16_t>>(Samples(kSine1000));
+  const std::size_t length = image->size();
+  ASSERT_LE(ready, length);
+  std::vector<std::int16_t> partCopy(length);
+  std::copy_n(image->begin(), ready, partCopy.begin());
+  const std::size_t ramp = RampLength(kRate);
+  const std::int64_t start = 100;
+  const std::int64_t at = start + rewrittenAt;
+  const LoopProgram copied =
+      LoopProgram::Start(LoopBuffer::Own(partCopy), start).ChangeInPlace(at, LoopBuffer::Own(*image), ramp);
+  const LoopProgram inPlace = LoopProgram::Start(LoopBuffer::InPlace(image, std::span(*image).first(ready), length), start)
+                                  .ChangeInPlace(at, LoopBuffer::InPlace(image, *image, length), ramp);
+  // On past the loop's end: the wrap as well.
+  const std::size_t heard = static_cast<std::size_t>(at) + length + 1000;
+  EXPECT_EQ(Render(inPlace, 0, heard), Render(copied, 0, heard));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, LoopReadInPlace,
+    testing::Values(PartialLoop{"WholeWhenHanded", 48000, 5000},
+                    PartialLoop{"RewrittenBeforeTheEdge", 20007, 12000},
+                    PartialLoop{"RewrittenAcrossTheEdge", 20007, 20007 - 100},
+                    PartialLoop{"PlayedIntoTheSilenceFirst", 20007, 30000},
+                    PartialLoop{"NothingReadyWhenHanded", 0, 500}),
+    [](const auto& c) { return c.param.name; });
 
 }  // namespace

@@ -15,16 +15,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "image/sweep_image.h"
 #include "image/wave_image.h"
 #include "sound/model/loop_transition.h"
 #include "sound/model/stream_volume.h"
 #include "recording/change_analysis.h"
 #include "tests/support/environment_override.h"
+#include "tests/support/resident_memory.h"
 #include "recording/loop_match.h"
 #include "recording/monitor_recorder.h"
 #include "tests/support/server_outage.h"
@@ -411,6 +414,37 @@ TEST_F(PlayerTest, RewritingOverAndOverWhilePlaying) {
             kRate / 4);
 }
 
+// A sweep's image, handed while it is still being built and told of when it
+// is whole, is read where it lies: its first part plays, and the rest, built
+// meanwhile on another thread, follows on the loop's own timeline.
+TEST_F(PlayerTest, AnImageHandedWhileItIsBuiltPlaysOnThroughThePartBuiltLater) {
+  const std::vector<std::int16_t> loop = DistinctPattern(3 * kRate, 5);
+  const auto image = SweepImage::Create(
+      kRate, loop.size(),
+      [&loop](std::span<std::int16_t> out, std::size_t first) {
+        std::copy_n(loop.begin() + static_cast<std::ptrdiff_t>(first), out.size(), out.begin());
+      },
+      kRate);
+  ASSERT_TRUE(image);
+  ASSERT_TRUE(image->BuildNextPiece());  // its first second
+  const std::size_t from = recorder_->Count();
+  LoopPlayer player;
+  player.PlayLoop(*image);
+  WaitForStream(player);
+  std::thread build([&] { image->BuildAll(); });
+  build.join();
+  player.SamplesRewritten();
+  Record(1500ms);
+
+  const auto recording = recorder_->Samples();
+  const auto found = HeardLoop(LoopFinder(loop), recording, from, ServerResume(*recorder_));
+  ASSERT_TRUE(found);
+  EXPECT_LT(found->phase, kLostAtStart) << "not heard from its first sample";
+  EXPECT_EQ(found->start + found->length, recording.size()) << "the loop breaks off at loop index "
+                                                            << found->phase + found->length;
+  EXPECT_GT(found->phase + found->length, kRate + kRate / 4) << "the part built later was not heard";
+}
+
 TEST_F(PlayerTest, ALostServerIsNotFatalAndTheLoopComesBack) {
   const char* dir = std::getenv("KVINTALA_PULSE_DIR");
   if (!dir) GTEST_SKIP() << "KVINTALA_PULSE_DIR is not set";
@@ -785,6 +819,96 @@ TEST_F(PlayerTest, TwoQuickRateChangesLetTheFirstStreamFadeOutWhole) {
   for (std::size_t i = end - tail; i < end; ++i) loudest = std::max(loudest, std::abs(int(recording[i])));
   EXPECT_LE(loudest, quiet) << "the first stream's sound ends without its fade";
 }
+
+// How the player is told that the sweep no longer plays.
+struct LetGo {
+  std::string name;
+  std::function<void(LoopPlayer&, const LoopImage& other)> tell;
+  friend void PrintTo(const LetGo& c, std::ostream* os) { *os << c.name; }
+};
+
+// ThreadSanitizer's shadow of every byte touched counts as resident too:
+// under it the figures say nothing, the threads' use of the image all the
+// more.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kResidentMemoryCounts = false;
+#else
+constexpr bool kResidentMemoryCounts = true;
+#endif
+
+class PlayerMemory : public testing::TestWithParam<LetGo> {};
+
+// The longest sweep's image (60 s at 96000 Hz, 11.5 MB) is never copied: the
+// player reads it where it lies, from its first seconds while the rest is
+// built until it is whole, and holds it by a share that it lets go of once
+// another loop has taken its place or the loop has stopped; the image's
+// memory then goes back to the system.  Resident memory, not the allocator's
+// counts: a copy shows as pages it touched, however it was made.  Without a
+// recording, whose own growth would blur the count.
+TEST_P(PlayerMemory, TheLongestSweepIsReadInPlaceAndGivenBackOnceLetGo) {
+  if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "no private sound server (tools/test.sh starts one)";
+  constexpr std::uint32_t kSweepRate = 96000;
+  const auto fill = [](std::span<std::int16_t> out, std::size_t first) {
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = static_cast<std::int16_t>(static_cast<int>((first + i) * 7919 % 20011) - 10005);
+  };
+  // A short loop of the same rate first: the stream, and what it takes of
+  // memory, are there before the count starts.
+  const auto warmUp = SweepImage::Create(kSweepRate, kSweepRate, fill);
+  ASSERT_TRUE(warmUp);
+  warmUp->BuildAll();
+  LoopPlayer player;
+  player.PlayLoop(*warmUp);
+  ASSERT_TRUE(WaitUntil([&] { return player.IsStreaming(); })) << "no stream";
+  std::this_thread::sleep_for(300ms);
+
+  const std::size_t imageBytes = 2 * SweepImage::kMaxSamples;
+  const std::size_t atFirst = ResidentBytes();
+  auto image = SweepImage::Create(kSweepRate, SweepImage::kMaxSamples, fill);
+  ASSERT_TRUE(image);
+  while (image->ReadySamples() < 3 * kSweepRate) ASSERT_TRUE(image->BuildNextPiece());
+  const std::size_t partBytes = 2 * image->ReadySamples();
+  ResetPeakResident();
+  const std::size_t handed = ResidentBytes();
+  player.PlayLoop(*image);
+  std::thread build([&] { image->BuildAll(); });
+  std::this_thread::sleep_for(200ms);
+  build.join();
+  player.SamplesRewritten();
+  EXPECT_TRUE(WaitUntil([&] { return player.ChangesWritten(); }));
+  // Past the rewrite: a copy of the first seconds would be let go by now.
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(player.IsStreaming());
+  // The image's own pages are the rest that was built meanwhile; a copy of
+  // the loop, whole or in part, would add a whole image (its silence too).
+  const std::size_t built = handed + (imageBytes - partBytes);
+  if (kResidentMemoryCounts) {
+    EXPECT_LT(PeakResidentBytes(), built + imageBytes / 2)
+        << "at most " << PeakResidentBytes() << " bytes, " << handed << " when handed, the image " << imageBytes;
+    EXPECT_LT(ResidentBytes(), built + imageBytes / 2)
+        << ResidentBytes() << " bytes, " << handed << " when handed, the image " << imageBytes;
+  }
+
+  // The player's share keeps the image while it plays, and goes once it
+  // is told that the sweep no longer plays.
+  const std::weak_ptr<SweepImage> held = image;
+  image.reset();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(held.expired()) << "the image went while the player read it";
+  GetParam().tell(player, *warmUp);
+  EXPECT_TRUE(WaitUntil([&] { return held.expired(); }, 3s)) << "the player never lets the image go";
+  // It is unmapped just after the last share goes, on the sound thread.
+  if (kResidentMemoryCounts) {
+    EXPECT_TRUE(WaitUntil([&] { return ResidentBytes() < atFirst + imageBytes / 8; }, 1s))
+        << "the image's memory is not given back: " << ResidentBytes() << " bytes, " << atFirst << " before";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PlayerMemory,
+    testing::Values(LetGo{"AnotherLoop", [](LoopPlayer& player, const LoopImage& other) { player.PlayLoop(other); }},
+                    LetGo{"Stop", [](LoopPlayer& player, const LoopImage&) { player.Stop(); }}),
+    [](const auto& c) { return c.param.name; });
 
 TEST(PlayerWithoutServer, ReturnsAtOnceAndKeepsTrying) {
   const EnvironmentOverride server("PULSE_SERVER", kNoServer);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include <unistd.h>
@@ -119,24 +120,34 @@ TEST_F(SweepPlaybackTest, HoldFadesTheSweepIntoTheSineItShowedOnTheSameStream) {
 
 namespace {
 
-// The longest sweep at the highest rate takes its samples twice (the image and
-// the player's copy) while it plays, and gives both back when another page
-// plays, also after one sweep followed another.
-TEST_F(SweepPlaybackTest, TheLongestSweepTakesItsSamplesTwiceAndGivesThemBack) {
+// The longest sweep at the highest rate takes its samples once (the image,
+// which the player reads in place), also for a moment while its first seconds
+// play and when it is whole, and gives them back when another page plays,
+// also after one sweep followed another.
+TEST_F(SweepPlaybackTest, TheLongestSweepTakesItsSamplesOnceAndGivesThemBack) {
   GiveLargeBlocksBack();  // as the program does at its start
   form->ChooseSampleRate(96000);
   QTest::mouseClick(Part<QToolButton>(*form, "ToolButton1"), Qt::LeftButton);
   Play(300ms);
   const std::size_t before = ResidentBytes();
+  ResetPeakResident();
   Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(5);
   Part<SpinEdit>(*form, "SpinEdit3")->SetValue(60);
   QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton4"), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return form->sweepImage() != nullptr; }, 10s));
   const std::size_t samples = 2 * 60 * 96000;
-  // The first seconds' copy goes once the whole one is heard in its place.
-  EXPECT_TRUE(WaitUntil([&] { return ResidentBytes() <= before + 2 * samples + (4u << 20); }, 3s))
-      << ResidentBytes() << " bytes, " << before << " before";
-  EXPECT_GT(ResidentBytes(), before + samples) << "the sweep is not in memory";
+  // Whole and heard in place of its first seconds.
+  EXPECT_TRUE(WaitUntil([&] { return player.ChangesWritten(); }));
+  Play(300ms);
+  EXPECT_LE(PeakResidentBytes(), before + samples + (4u << 20))
+      << "a copy of the sweep, for a moment at least: at most " << PeakResidentBytes() << " bytes, " << before
+      << " before";
+  EXPECT_LE(ResidentBytes(), before + samples + (4u << 20)) << ResidentBytes() << " bytes, " << before << " before";
+  EXPECT_GT(ResidentBytes(), before + samples * 3 / 4) << "the sweep is not in memory";
+  // The figures docs/benchmarks.md gives.
+  std::printf("the sweep's samples %.1f MB; memory grew by %.1f MB at most, %.1f MB while it plays\n", samples / 1e6,
+              (static_cast<double>(PeakResidentBytes()) - static_cast<double>(before)) / 1e6,
+              (static_cast<double>(ResidentBytes()) - static_cast<double>(before)) / 1e6);
   // A second sweep in its place: the first one's blocks must not stay behind.
   const SweepImage* first = form->sweepImage();
   QTest::mouseClick(Part<QToolButton>(*form, "SpeedButton4"), Qt::LeftButton);
