@@ -26,9 +26,10 @@ read -r stall_stream stall_at stall_ms <<<"${KVINTALA_BENCH_STALL:-}" || true
 work=$(mktemp -d /tmp/kvintala-beside.XXXXXX)
 server_dir="$work/pipewire"
 pids=()  # everything this script starts but the server and pw-top, ended by PID
-top_pid=""
+top_pid=""; profile_pid=""
 cleanup() {
   stop_top
+  [ -z "$profile_pid" ] || kill -INT "$profile_pid" 2>/dev/null || true
   for pid in "${pids[@]}"; do kill -CONT "$pid" 2>/dev/null || true; kill "$pid" 2>/dev/null || true; done
   tools/private-pipewire.sh stop "$server_dir" || true
   [ -n "${KVINTALA_BENCH_KEEP:-}" ] || rm -rf "$work"
@@ -78,11 +79,10 @@ stop_top() {
   top_pid=""
 }
 profile() {
-  local sink=$1 id pid
+  local sink=$1 id
   id=$(pactl list sinks | awk -v s="$sink" '/^[[:space:]]*Name:/ { n = $2 } n == s && /object.id = / { gsub(/"/, "", $3); print $3; exit }')
   mkdir -p "$work/profile"
-  (cd "$work/profile" && exec stdbuf -oL pw-profiler -o profile.log >out.txt 2>&1) & pid=$!
-  pids+=("$pid")
+  (cd "$work/profile" && exec stdbuf -oL pw-profiler -o profile.log >out.txt 2>&1) & profile_pid=$!
   for _ in $(seq 1 50); do
     grep -q '^logging driver' "$work/profile/out.txt" 2>/dev/null && break
     sleep 0.1
@@ -101,7 +101,10 @@ sink_running bench_paplay; sink_running bench_pwplay
 KVINTALA_TEST_SINK=bench_paplay "$soak" listen "$seconds" >"$work/paplay.txt" 2>"$work/paplay.err" & l1=$!
 KVINTALA_TEST_SINK=bench_pwplay "$soak" listen "$seconds" >"$work/pw-play.txt" 2>"$work/pw-play.err" & l2=$!
 pids+=("$l1" "$l2")
+# What the graph counted before all the streams played is left out: pw-top's
+# screen and the profile up to here.
 start=$SECONDS
+top_start=$(stat -c %s "$work/top.txt"); profile_start=$(wc -l <"$work/profile/profile.log")
 
 if [ -n "${stall_stream:-}" ]; then
   case "$stall_stream" in
@@ -125,31 +128,31 @@ load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 status=0
 wait "$player_pid" || { echo "(the player's rewrites were not measured)" >&2; }
 wait "$l1" && wait "$l2" || status=1
-# The profiler, the peers and the busy processes, all by PID: SIGINT lets the
-# profiler finish its log.  pw-top runs under script: end both.
-for pid in "${pids[@]}"; do kill -INT "$pid" 2>/dev/null || true; done
+# The peers and the busy processes, by PID; SIGINT lets the profiler finish
+# its log.
+for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
 for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 pids=()
+kill -INT "$profile_pid"; wait "$profile_pid" || true; profile_pid=""
 stop_top
 
-# pw-top's last screen: per sink, the driver's cycle (samples) and its error
-# count, and the error counts of the nodes it drives (streams and recorders).
+# pw-top's last screen (of its first BYTES of output, or all): per sink, the
+# driver's cycle (samples) and its error count, and the error counts of the
+# nodes it drives (streams and recorders).
 graph_errors() {
-  sed 's/\x1b\[[0-9;?]*[a-zA-Z]/\n/g' "$work/top.txt" | tr -d '\r' | awk -v sink="$1" '
+  head -c "${2:-100000000000}" "$work/top.txt" | sed 's/\x1b\[[0-9;?]*[a-zA-Z]/\n/g' | tr -d '\r' | awk -v sink="$1" '
     /^S +ID +QUANT/ { found = 0; driver = "" }
     /^[RIC] +[0-9]+ / {
       if ($0 ~ / \+ /) { if (driver == sink) followers += $9 }
       else { driver = $NF; if (driver == sink) { found = 1; quant = $3; errors = $9; followers = 0 } }
     }
-    END { if (found) printf "%s %s %s", quant, errors, followers; else printf "- - -" }'
+    END { if (found) printf "%s %s %s", quant, errors, followers; else printf "- 0 0" }'
 }
 # pw-profiler's log: a cycle is missed where the driver woke over 1.3 periods
 # after the last or a node did not finish its part (as
 # recording/graph_profile.cpp reads it); a run of missed cycles is one miss.
-# Its first lines time the driver's wake against the period before the
-# profiler attached: they are left out.
 profile_misses() {
-  awk -F'\t' 'NR > 3 {
+  awk -F'\t' -v from="$profile_start" 'NR > from {
       cycles++; late = $1 > 1.3 * $4; stuck = 0
       for (f = 5; f + 6 <= NF; f += 8) if ($f !~ /^ *$/ && $(f + 6) != 0 && $(f + 6) != 3) stuck = 1
       if (late || stuck) { missed++; if (!last) runs++ }
@@ -164,6 +167,8 @@ printf '%-8s %-14s %6s %22s %8s %18s\n' stream sink cycle "breaks late/same/ahea
 for row in "player kvintala_null" "paplay bench_paplay" "pw-play bench_pwplay"; do
   read -r name sink <<<"$row"
   read -r quant errors followers <<<"$(graph_errors "$sink")"
+  read -r _ errors0 followers0 <<<"$(graph_errors "$sink" "$top_start")"
+  errors=$((errors - errors0)); followers=$((followers - followers0))
   if ! grep -q '^seconds' "$work/$name.txt"; then
     printf '%-8s %-14s %s\n' "$name" "$sink" "(no recording: $(tail -1 "$work/$name.err"))"
     status=1; continue
