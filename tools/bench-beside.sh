@@ -155,9 +155,14 @@ profile_misses() {
   awk -F'\t' -v from="$profile_start" 'NR > from {
       cycles++; late = $1 > 1.3 * $4; stuck = 0
       for (f = 5; f + 6 <= NF; f += 8) if ($f !~ /^ *$/ && $(f + 6) != 0 && $(f + 6) != 3) stuck = 1
-      if (late || stuck) { missed++; if (!last) runs++ }
-      last = late || stuck
-    } END { printf "%d misses (%d of %d cycles)", runs, missed, cycles }' "$work/profile/profile.log"
+      if (!late && !stuck) { inRun = 0; next }
+      missed++
+      if (!inRun) { runs++; inRun = 1; runStuck = 0 }
+      if (stuck && !runStuck) { stuckRuns++; runStuck = 1 }
+    } END {
+      printf "%d misses (%d with a node unfinished, the rest the driver woke late; %d of %d cycles)",
+             runs, stuckRuns, missed, cycles
+    }' "$work/profile/profile.log"
 }
 figure() { sed -n "s/^$2 \([0-9]*\).*/\1/p" "$work/$1.txt"; }
 samples() { sed -n "s/^$2 [0-9]* (\([0-9]*\) samples).*/\1/p" "$work/$1.txt"; }
