@@ -4,15 +4,19 @@
 # same time: the player's 1001 Hz loop (kvintala-soak play) on the null sink
 # kvintala_null, paplay and pw-play each playing a long file of the same sine
 # on a null sink of its own at their own default latency.  Each sink's monitor
-# is recorded and its breaks counted the same way (kvintala-soak), and the
-# graph's own profile of each sink's driver (pw-profiler) gives the cycles it
-# missed in the same run.  Prints one table, with the load average and
-# whether the graph ran at realtime priority.
+# is recorded and its breaks counted the same way (kvintala-soak); the graph's
+# own word in the same run: pw-top's error counts of each sink's driver and
+# the nodes it drives, and pw-profiler's missed cycles of the player's sink.
+# Prints one table, with the load average and whether the graph ran at
+# realtime priority.
 #   tools/bench-beside.sh [SECONDS [BUSY]]   (600 0)
 # BUSY `yes` processes run beside it.  KVINTALA_BENCH_STALL="STREAM AT MS"
 # (STREAM: player, paplay or pw-play) stops that stream's process with
 # SIGSTOP AT seconds into the run for MS milliseconds: a break planted in one
-# stream, to see it counted for that stream only.
+# stream, to see it counted for that stream only (the player's process holds
+# its recorder too; the server keeps what it records meanwhile).
+# KVINTALA_BENCH_KEEP=1 keeps the run's folder (recordings' logs, pw-top's
+# screens, the profile) in /tmp.
 # Needs a build in build/ (kvintala-soak, kvintala-render) and the test
 # packages (tools/install-deps.sh test).
 set -euo pipefail
@@ -64,8 +68,8 @@ sink_running() {
 }
 
 # The graph's own word on each sink, two ways.  pw-top's error counts: of
-# each sink's driver (its xruns) and of the nodes it drives (cycles they did
-# not finish), read from its last screen.  And pw-profiler's log of the
+# each sink's driver (its xruns) and of the nodes it drives (which grow when
+# they do not finish a cycle), read from its last screen.  And pw-profiler's log of the
 # player's sink (as the sound tests take it, recording/graph_profile.cpp): it
 # logs the first driver it hears from and no other, so it starts while the
 # player's sink is the only one running, before the peers.
@@ -117,7 +121,7 @@ if [ -n "${stall_stream:-}" ]; then
 fi
 load_mid=""
 # pw-top's counts go with a stream: its screen is read while all still play
-# (the peers' recordings end a little before the player's rewrites).
+# (the peers' recordings end during the player's rewrites).
 while kill -0 "$l1" 2>/dev/null || kill -0 "$l2" 2>/dev/null; do
   [ -z "$load_mid" ] && [ $((SECONDS - start)) -ge $((seconds / 2)) ] && load_mid=$(cut -d' ' -f1-3 /proc/loadavg)
   sleep 0.2
