@@ -11,6 +11,7 @@
 #include "app/window_system.h"
 #include "widgets/centred_window.h"
 #include "widgets/dialogs.h"
+#include "widgets/program_name.h"
 #include "sound/loop_player.h"
 #include "widgets/standard_texts.h"
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (!windowSystem.Started()) return 1;
   InstallHungarianStandardTexts(app);
-  QApplication::setApplicationName("Kvintala");
+  NameTheProgram();
   QApplication::setWindowIcon(SineIcon());
   InstallFontSubstitutes();
 

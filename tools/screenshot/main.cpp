@@ -24,6 +24,7 @@
 #include "info/output_window.h"
 #include "info/text_window.h"
 #include "widgets/dialogs.h"
+#include "widgets/program_name.h"
 #include "sound/model/sound_output.h"
 
 namespace {
@@ -94,7 +95,7 @@ void SaveSubmenu(MainWindow& form, QMenu* menu, QMenu* submenu, const QDir& out,
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Kvintala");
+  NameTheProgram();
   InstallFontSubstitutes();
   const QDir out(argc > 1 ? argv[1] : ".");
   if (!out.mkpath(".")) {
