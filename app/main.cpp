@@ -12,6 +12,7 @@
 #include "widgets/centred_window.h"
 #include "widgets/dialogs.h"
 #include "widgets/language.h"
+#include "widgets/program_name.h"
 #include "sound/loop_player.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (!windowSystem.Started()) return 1;
   InstallLanguage(app, DesktopLanguage());
-  QApplication::setApplicationName("Kvintala");
+  NameTheProgram();
   QApplication::setWindowIcon(SineIcon());
   InstallFontSubstitutes();
 

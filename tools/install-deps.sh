@@ -16,7 +16,7 @@ run_packages=(
   fonts-liberation fonts-dejavu-core
 )
 test_packages=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev lld ninja-build
   pulseaudio pulseaudio-utils
   pipewire pipewire-bin pipewire-pulse wireplumber dbus
   xvfb openbox xdotool x11-utils

@@ -8,6 +8,13 @@ cd "$(dirname "$0")/.."
 ./tools/make-locales.sh
 
 jobs=$(nproc)
+# Ninja where it is installed (tools/install-deps.sh test installs it): it
+# starts a test program's compiles before the libraries it links are linked,
+# and keeps both cores busy to the end.  A build folder keeps the generator it
+# was first configured with.
+if [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
+  export CMAKE_GENERATOR=Ninja
+fi
 # A build folder of its own: tools/run.sh builds build/ with other settings,
 # and sharing one folder would configure it afresh at every switch.
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKVINTALA_WERROR=ON >/dev/null
@@ -15,20 +22,31 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -D
 # test packages it); not the benchmarks' runs.
 cmake --build build-test -j"$jobs" --target kvintala_tests
 
-pulse_dir=$(mktemp -d /tmp/kvintala-pulse.XXXXXX)
+# The sound tests run in halves side by side, each half on a server and an X
+# display of its own (below); KVINTALA_SOUND_ONE_SERVER_AT_A_TIME=1 runs them
+# all on one server of each kind, one server after the other.
+halves=2
+[ "${KVINTALA_SOUND_ONE_SERVER_AT_A_TIME:-0}" = 1 ] && halves=1
+pulse_dirs=() pipewire_dirs=() sound_x_dirs=()
+for ((half = 1; half <= halves; half++)); do
+  pulse_dirs+=("$(mktemp -d /tmp/kvintala-pulse.XXXXXX)")
+  pipewire_dirs+=("$(mktemp -d /tmp/kvintala-pipewire.XXXXXX)")
+  sound_x_dirs+=("$(mktemp -d /tmp/kvintala-x.XXXXXX)" "$(mktemp -d /tmp/kvintala-x.XXXXXX)")
+done
+pulse_dir=${pulse_dirs[0]}
 tsan_pulse_dir=$(mktemp -d /tmp/kvintala-pulse.XXXXXX)
-pipewire_dir=$(mktemp -d /tmp/kvintala-pipewire.XXXXXX)
 x_dir=$(mktemp -d /tmp/kvintala-x.XXXXXX)
-x2_dir=$(mktemp -d /tmp/kvintala-x.XXXXXX)
 tsan_log=$(mktemp /tmp/kvintala-tsan-build.XXXXXX)
 tsan_pid=""
 cleanup() {
   [ -n "$tsan_pid" ] && kill "$tsan_pid" 2>/dev/null && wait "$tsan_pid" 2>/dev/null
-  ./tools/private-pulse.sh stop "$pulse_dir"; rm -rf "$pulse_dir"
-  ./tools/private-pulse.sh stop "$tsan_pulse_dir"; rm -rf "$tsan_pulse_dir"
-  ./tools/private-pipewire.sh stop "$pipewire_dir"; rm -rf "$pipewire_dir"
-  ./tools/private-x.sh stop "$x_dir"; rm -rf "$x_dir"
-  ./tools/private-x.sh stop "$x2_dir"; rm -rf "$x2_dir"
+  # All at once: a display takes seconds to stop, and there are several.
+  local stops=() dir
+  for dir in "${pulse_dirs[@]}" "$tsan_pulse_dir"; do ./tools/private-pulse.sh stop "$dir" & stops+=($!); done
+  for dir in "${pipewire_dirs[@]}"; do ./tools/private-pipewire.sh stop "$dir" & stops+=($!); done
+  for dir in "$x_dir" "${sound_x_dirs[@]}"; do ./tools/private-x.sh stop "$dir" & stops+=($!); done
+  wait "${stops[@]}"
+  rm -rf "${pulse_dirs[@]}" "$tsan_pulse_dir" "${pipewire_dirs[@]}" "$x_dir" "${sound_x_dirs[@]}"
   rm -f "$tsan_log"
 }
 trap cleanup EXIT
@@ -51,9 +69,20 @@ export KVINTALA_X_DISPLAY=$(cat "$x_dir/display")
 export PULSE_SERVER="unix:$pulse_dir/native"
 export KVINTALA_TEST_SINK=kvintala_null
 export KVINTALA_PULSE_DIR="$pulse_dir"
+# The servers and displays of the sound tests' halves (below), one after the
+# other (displays started at the same moment can clash), while the tests that
+# play no sound run; an idle server plays nothing to them.
+for ((half = 2; half <= halves; half++)); do
+  ./tools/private-pulse.sh start "${pulse_dirs[half - 1]}"
+done
+for dir in "${pipewire_dirs[@]}"; do ./tools/private-pipewire.sh start "$dir"; done
+for dir in "${sound_x_dirs[@]}"; do ./tools/private-x.sh start "$dir"; done
 
 status=0
-ctest --test-dir build-test --output-on-failure -j"$jobs" -LE sound || status=1
+# One more at a time than there are cores: several of these tests spend their
+# time waiting (the package test on apt, the platform tests on the program's
+# own time-outs).
+ctest --test-dir build-test --output-on-failure -j"$((jobs + 1))" -LE sound || status=1
 # The window tests once more in the users' own locale: a Hungarian desktop
 # writes numbers with a decimal comma and groups digits with a no-break space.
 # KVINTALA_TEST_LOCALE has a test check that the locale reaches the window.
@@ -71,9 +100,11 @@ if [ "$tsan_status" -ne 0 ]; then cat "$tsan_log"; status=1; fi
 # monitor, and a stall of theirs must come from the test, not from Qt tests
 # running beside them.  The servers' turns go on side by side (a sound test
 # keeps about a twentieth of one core busy, the player under ThreadSanitizer
-# about a fifth; each server has a display of its own for the tests that need
-# one): the sound tests on PulseAudio, the same on PipeWire, and the player
-# under ThreadSanitizer on a PulseAudio server of its own.
+# about a fifth; their time is nearly all waiting for sound to be played and
+# recorded): the sound tests on PulseAudio in two halves (every second test,
+# ctest -I), each half on a server of its own, the same on PipeWire, and the
+# player under ThreadSanitizer on a PulseAudio server of its own.  Each
+# server has a display of its own for the tests that need one.
 # KVINTALA_SOUND_ONE_SERVER_AT_A_TIME=1 runs them one after the other.
 # On PipeWire (through its PulseAudio interface), what most desktops run, the
 # graph now and then misses a cycle, and plays the stream late or records the
@@ -81,18 +112,30 @@ if [ "$tsan_status" -ne 0 ]; then cat "$tsan_log"; status=1; fi
 # profile shows the miss, and say so ("forgiven:", recording/loop_match.h).
 # Without realtime priority (a container without CAP_SYS_NICE) it misses them
 # far more often; the log says which this was.
-pipewire_sound_tests() {
-  ./tools/private-pipewire.sh start "$pipewire_dir"
-  ./tools/private-x.sh start "$x2_dir"
-  if ps -L -o cls= -p "$(cat "$pipewire_dir/pipewire.pid")" | grep -qw FF; then
-    echo "PipeWire's graph runs at realtime priority"
+# sound_tests pulse|pipewire HALF: one half of the sound tests on a server of
+# that kind (HALF counts from 1).
+sound_tests() {
+  local server=$1 half=$2 dir socket x_dir_of_half x_display
+  x_dir_of_half=${sound_x_dirs[$(( (half - 1) * 2 ))]}
+  [ "$server" = pulse ] || x_dir_of_half=${sound_x_dirs[$(( (half - 1) * 2 + 1 ))]}
+  x_display=$(cat "$x_dir_of_half/display")
+  if [ "$server" = pulse ]; then
+    dir=${pulse_dirs[$((half - 1))]}
+    socket=$dir/native
+    echo "== sound tests on PulseAudio, part $half of $halves"
   else
-    echo "PipeWire's graph runs without realtime priority: it misses cycles more often"
+    dir=${pipewire_dirs[$((half - 1))]}
+    socket=$dir/pulse/native
+    echo "== sound tests on PipeWire, part $half of $halves"
+    if ps -L -o cls= -p "$(cat "$dir/pipewire.pid")" | grep -qw FF; then
+      echo "PipeWire's graph runs at realtime priority"
+    else
+      echo "PipeWire's graph runs without realtime priority: it misses cycles more often"
+    fi
   fi
-  echo "== sound tests on PipeWire"
-  PULSE_SERVER="unix:$pipewire_dir/pulse/native" KVINTALA_PULSE_DIR="$pipewire_dir" \
-    KVINTALA_SOUND_SERVER=pipewire KVINTALA_X_DISPLAY=$(cat "$x2_dir/display") \
-    ctest --test-dir build-test --output-on-failure -L sound
+  PULSE_SERVER="unix:$socket" KVINTALA_PULSE_DIR="$dir" KVINTALA_X_DISPLAY=$x_display \
+    KVINTALA_SOUND_SERVER=$server \
+    ctest --test-dir build-test --output-on-failure -L sound -I "$half,,$halves"
 }
 tsan_sound_tests() {
   [ "$tsan_status" -eq 0 ] || return 1
@@ -106,22 +149,27 @@ tsan_sound_tests() {
   done
   return $result
 }
-pipewire_log=$(mktemp /tmp/kvintala-pipewire-tests.XXXXXX)
-tsan_run_log=$(mktemp /tmp/kvintala-tsan-tests.XXXXXX)
-if [ "${KVINTALA_SOUND_ONE_SERVER_AT_A_TIME:-0}" != 1 ]; then
-  pipewire_sound_tests >"$pipewire_log" 2>&1 &
-  pipewire_pid=$!
-  tsan_sound_tests >"$tsan_run_log" 2>&1 &
-  tsan_run_pid=$!
-  echo "== sound tests"
-  ctest --test-dir build-test --output-on-failure -L sound || status=1
-  wait "$pipewire_pid" || status=1
-  wait "$tsan_run_pid" || status=1
+logs=()
+if [ "$halves" -gt 1 ]; then
+  pids=()
+  for server in pulse pipewire; do
+    for ((half = 1; half <= halves; half++)); do
+      [ "$server/$half" = pulse/1 ] && continue  # in the foreground, below
+      logs+=("$(mktemp /tmp/kvintala-sound-tests.XXXXXX)")
+      sound_tests "$server" "$half" >"${logs[-1]}" 2>&1 &
+      pids+=($!)
+    done
+  done
+  logs+=("$(mktemp /tmp/kvintala-tsan-tests.XXXXXX)")
+  tsan_sound_tests >"${logs[-1]}" 2>&1 &
+  pids+=($!)
+  sound_tests pulse 1 || status=1
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 else
-  echo "== sound tests"
-  ctest --test-dir build-test --output-on-failure -L sound || status=1
-  pipewire_sound_tests >"$pipewire_log" 2>&1 || status=1
-  tsan_sound_tests >"$tsan_run_log" 2>&1 || status=1
+  logs+=("$(mktemp /tmp/kvintala-sound-tests.XXXXXX)" "$(mktemp /tmp/kvintala-tsan-tests.XXXXXX)")
+  sound_tests pulse 1 || status=1
+  sound_tests pipewire 1 >"${logs[0]}" 2>&1 || status=1
+  tsan_sound_tests >"${logs[1]}" 2>&1 || status=1
 fi
-cat "$pipewire_log" "$tsan_run_log"; rm -f "$pipewire_log" "$tsan_run_log"
+cat "${logs[@]}"; rm -f "${logs[@]}"
 exit $status

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "widgets/program_name.h"
+
 int main(int argc, char** argv) {
   const QByteArray display = qgetenv("KVINTALA_X_DISPLAY");
   if (display.isEmpty()) {
@@ -14,7 +16,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Kvintala");
+  NameTheProgram();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -11,6 +11,7 @@
 
 #include "app/fonts.h"
 #include "widgets/language.h"
+#include "widgets/program_name.h"
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   qputenv("LANG", "en_US.UTF-8");
   QApplication app(argc, argv);
   InstallLanguage(app, DesktopLanguage());
+  NameTheProgram();
   InstallFontSubstitutes();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

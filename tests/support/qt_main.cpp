@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "widgets/program_name.h"
+
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Kvintala");
+  NameTheProgram();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

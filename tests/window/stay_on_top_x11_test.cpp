@@ -12,6 +12,7 @@
 
 #include "tests/window/window_fixture.h"
 #include "tests/support/find_part.h"
+#include "widgets/program_name.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Kvintala");
+  NameTheProgram();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

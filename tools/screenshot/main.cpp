@@ -26,6 +26,7 @@
 #include "info/text_window.h"
 #include "widgets/dialogs.h"
 #include "widgets/language.h"
+#include "widgets/program_name.h"
 #include "sound/model/sound_output.h"
 
 namespace {
@@ -98,7 +99,7 @@ void SaveSubmenu(MainWindow& form, QMenu* menu, QMenu* submenu, const QDir& out,
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Kvintala");
+  NameTheProgram();
   InstallLanguage(app, DesktopLanguage());
   InstallFontSubstitutes();
   const QDir out(argc > 1 ? argv[1] : ".");
