@@ -273,8 +273,10 @@ TEST_P(HandoverStartTest, TheNewStreamIsHeardFromItsFirstSample) {
     EXPECT_GE(old->start + oldRun, from)
         << "the old stream breaks off before the change "
         << DescribeBreak(recording, tone, old->start + oldRun, (old->phase + oldRun) % tone.size());
-    // The silence between the two streams: a millisecond of zeros or more.
-    std::size_t gap = from;
+    // The silence between the two streams: a millisecond of zeros or more,
+    // after the old stream's last sample (a missed cycle forgiven within it
+    // leaves a silence of its own).
+    std::size_t gap = std::max(from, old->start + oldRun);
     while (gap < recording.size() && LongestZeroRun(std::span(recording).subspan(gap, std::min<std::size_t>(
                                                                                           48, recording.size() - gap))) < 48)
       gap = FirstSilence(recording, gap + 1);
