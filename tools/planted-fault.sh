@@ -23,8 +23,6 @@ trap cleanup EXIT
 export KVINTALA_TEST_SINK=kvintala_null KVINTALA_PULSE_DIR="$dir"
 if [[ $server == pipewire ]]; then
   export PULSE_SERVER="unix:$dir/pulse/native" KVINTALA_SOUND_SERVER=pipewire
-  # As tools/test.sh sets it up.
-  export PIPEWIRE_RUNTIME_DIR="$dir"
 else
   export PULSE_SERVER="unix:$dir/native"
 fi

@@ -22,13 +22,14 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -D
 # test packages it); not the benchmarks' runs.
 cmake --build build-test -j"$jobs" --target kvintala_tests
 
-# The sound tests run in halves side by side, each half on a server and an X
-# display of its own (below); KVINTALA_SOUND_ONE_SERVER_AT_A_TIME=1 runs them
-# all on one server of each kind, one server after the other.
-halves=2
-[ "${KVINTALA_SOUND_ONE_SERVER_AT_A_TIME:-0}" = 1 ] && halves=1
+# The sound tests run in three parts side by side on each kind of server,
+# each part on a server and an X display of its own (below);
+# KVINTALA_SOUND_ONE_SERVER_AT_A_TIME=1 runs them all on one server of each
+# kind, one server after the other.
+parts=3
+[ "${KVINTALA_SOUND_ONE_SERVER_AT_A_TIME:-0}" = 1 ] && parts=1
 pulse_dirs=() pipewire_dirs=() sound_x_dirs=()
-for ((half = 1; half <= halves; half++)); do
+for ((part = 1; part <= parts; part++)); do
   pulse_dirs+=("$(mktemp -d /tmp/kvintala-pulse.XXXXXX)")
   pipewire_dirs+=("$(mktemp -d /tmp/kvintala-pipewire.XXXXXX)")
   sound_x_dirs+=("$(mktemp -d /tmp/kvintala-x.XXXXXX)" "$(mktemp -d /tmp/kvintala-x.XXXXXX)")
@@ -55,8 +56,11 @@ trap cleanup EXIT
 # sound server's thread while the generators rewrite it.  Built meanwhile the
 # tests that play no sound run (they wait on timeouts and on apt much of the
 # time), never beside the sound tests.
+# At -O1 and without precompiled headers (for two test programs they cost
+# more than they save) it takes half the CPU time it took at -O2.
 (
-  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKVINTALA_SANITIZE=thread -DKVINTALA_WERROR=ON >/dev/null
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKVINTALA_SANITIZE=thread \
+    -DKVINTALA_WERROR=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" >/dev/null
   cmake --build build-tsan -j"$jobs" --target player_test output_probe_test
 ) >"$tsan_log" 2>&1 &
 tsan_pid=$!
@@ -69,11 +73,11 @@ export KVINTALA_X_DISPLAY=$(cat "$x_dir/display")
 export PULSE_SERVER="unix:$pulse_dir/native"
 export KVINTALA_TEST_SINK=kvintala_null
 export KVINTALA_PULSE_DIR="$pulse_dir"
-# The servers and displays of the sound tests' halves (below), one after the
-# other (displays started at the same moment can clash), while the tests that
-# play no sound run; an idle server plays nothing to them.
-for ((half = 2; half <= halves; half++)); do
-  ./tools/private-pulse.sh start "${pulse_dirs[half - 1]}"
+# The servers and displays of the sound tests' parts (below), one after the
+# other (displays started at the same moment can clash); an idle server plays
+# nothing to the tests that play no sound.
+for ((part = 2; part <= parts; part++)); do
+  ./tools/private-pulse.sh start "${pulse_dirs[part - 1]}"
 done
 for dir in "${pipewire_dirs[@]}"; do ./tools/private-pipewire.sh start "$dir"; done
 for dir in "${sound_x_dirs[@]}"; do ./tools/private-x.sh start "$dir"; done
@@ -101,8 +105,8 @@ if [ "$tsan_status" -ne 0 ]; then cat "$tsan_log"; status=1; fi
 # running beside them.  The servers' turns go on side by side (a sound test
 # keeps about a twentieth of one core busy, the player under ThreadSanitizer
 # about a fifth; their time is nearly all waiting for sound to be played and
-# recorded): the sound tests on PulseAudio in two halves (every second test,
-# ctest -I), each half on a server of its own, the same on PipeWire, and the
+# recorded): the sound tests on PulseAudio in three parts (every third test,
+# ctest -I), each part on a server of its own, the same on PipeWire, and the
 # player under ThreadSanitizer on a PulseAudio server of its own.  Each
 # server has a display of its own for the tests that need one.
 # KVINTALA_SOUND_ONE_SERVER_AT_A_TIME=1 runs them one after the other.
@@ -112,21 +116,21 @@ if [ "$tsan_status" -ne 0 ]; then cat "$tsan_log"; status=1; fi
 # profile shows the miss, and say so ("forgiven:", recording/loop_match.h).
 # Without realtime priority (a container without CAP_SYS_NICE) it misses them
 # far more often; the log says which this was.
-# sound_tests pulse|pipewire HALF: one half of the sound tests on a server of
-# that kind (HALF counts from 1).
+# sound_tests pulse|pipewire PART: one part of the sound tests on a server of
+# that kind (PART counts from 1).
 sound_tests() {
-  local server=$1 half=$2 dir socket x_dir_of_half x_display
-  x_dir_of_half=${sound_x_dirs[$(( (half - 1) * 2 ))]}
-  [ "$server" = pulse ] || x_dir_of_half=${sound_x_dirs[$(( (half - 1) * 2 + 1 ))]}
-  x_display=$(cat "$x_dir_of_half/display")
+  local server=$1 part=$2 dir socket x_dir_of_part x_display
+  x_dir_of_part=${sound_x_dirs[$(( (part - 1) * 2 ))]}
+  [ "$server" = pulse ] || x_dir_of_part=${sound_x_dirs[$(( (part - 1) * 2 + 1 ))]}
+  x_display=$(cat "$x_dir_of_part/display")
   if [ "$server" = pulse ]; then
-    dir=${pulse_dirs[$((half - 1))]}
+    dir=${pulse_dirs[$((part - 1))]}
     socket=$dir/native
-    echo "== sound tests on PulseAudio, part $half of $halves"
+    echo "== sound tests on PulseAudio, part $part of $parts"
   else
-    dir=${pipewire_dirs[$((half - 1))]}
+    dir=${pipewire_dirs[$((part - 1))]}
     socket=$dir/pulse/native
-    echo "== sound tests on PipeWire, part $half of $halves"
+    echo "== sound tests on PipeWire, part $part of $parts"
     if ps -L -o cls= -p "$(cat "$dir/pipewire.pid")" | grep -qw FF; then
       echo "PipeWire's graph runs at realtime priority"
     else
@@ -135,7 +139,7 @@ sound_tests() {
   fi
   PULSE_SERVER="unix:$socket" KVINTALA_PULSE_DIR="$dir" KVINTALA_X_DISPLAY=$x_display \
     KVINTALA_SOUND_SERVER=$server \
-    ctest --test-dir build-test --output-on-failure -L sound -I "$half,,$halves"
+    ctest --test-dir build-test --output-on-failure -L sound -I "$part,,$parts"
 }
 tsan_sound_tests() {
   [ "$tsan_status" -eq 0 ] || return 1
@@ -150,13 +154,13 @@ tsan_sound_tests() {
   return $result
 }
 logs=()
-if [ "$halves" -gt 1 ]; then
+if [ "$parts" -gt 1 ]; then
   pids=()
   for server in pulse pipewire; do
-    for ((half = 1; half <= halves; half++)); do
-      [ "$server/$half" = pulse/1 ] && continue  # in the foreground, below
+    for ((part = 1; part <= parts; part++)); do
+      [ "$server/$part" = pulse/1 ] && continue  # in the foreground, below
       logs+=("$(mktemp /tmp/kvintala-sound-tests.XXXXXX)")
-      sound_tests "$server" "$half" >"${logs[-1]}" 2>&1 &
+      sound_tests "$server" "$part" >"${logs[-1]}" 2>&1 &
       pids+=($!)
     done
   done
