@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -81,13 +83,32 @@ Resumed ResumeAt(std::span<const std::int16_t> recording, std::size_t at, std::s
   return {};
 }
 
+// The test this process runs: the program's name and its --gtest_filter, as
+// ctest starts each test case.
+std::string RunningTest() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string name;
+  for (std::string arg; std::getline(in, arg, '\0');) {
+    if (name.empty())
+      name = arg.substr(arg.rfind('/') + 1);
+    else if (arg.starts_with("--gtest_filter="))
+      name += " " + arg.substr(std::string_view("--gtest_filter=").size());
+  }
+  return name;
+}
+
 // Each forgiven miss once on stderr, however often a test matches the same
-// recording.
+// recording; and with the test's name at the end of the file that
+// KVINTALA_FORGIVEN_LOG names: ctest shows a passing test's output only on
+// request, and the test command lists from that file every miss a run forgave.
 void TellForgiven(const std::string& line) {
   static std::mutex mutex;
   static std::set<std::string> told;
   std::lock_guard guard(mutex);
-  if (told.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
+  if (!told.insert(line).second) return;
+  std::fprintf(stderr, "%s\n", line.c_str());
+  const char* log = std::getenv("KVINTALA_FORGIVEN_LOG");
+  if (log && *log) std::ofstream(log, std::ios::app) << RunningTest() << ": " << line << '\n';
 }
 
 }  // namespace

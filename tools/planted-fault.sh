@@ -26,8 +26,11 @@ if [[ $server == pipewire ]]; then
 else
   export PULSE_SERVER="unix:$dir/native"
 fi
-export KVINTALA_PLANT_FAULT=$fault
+export KVINTALA_PLANT_FAULT=$fault KVINTALA_FORGIVEN_LOG=$dir/forgiven.log
 echo "== sound tests on $server with the fault \"$fault\" planted"
 status=0
 LD_PRELOAD=$shim ctest --test-dir "$build" -L sound "$@" || status=$?
+forgiven=$(cat "$dir/forgiven.log" 2>/dev/null || true)
+echo "== missed cycles forgiven on the server's word: $(grep -c . <<<"$forgiven")"
+[ -z "$forgiven" ] || echo "$forgiven"
 exit $status

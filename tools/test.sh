@@ -138,7 +138,7 @@ sound_tests() {
     fi
   fi
   PULSE_SERVER="unix:$socket" KVINTALA_PULSE_DIR="$dir" KVINTALA_X_DISPLAY=$x_display \
-    KVINTALA_SOUND_SERVER=$server \
+    KVINTALA_SOUND_SERVER=$server KVINTALA_FORGIVEN_LOG="$dir/forgiven.log" \
     ctest --test-dir build-test --output-on-failure -L sound -I "$part,,$parts"
 }
 tsan_sound_tests() {
@@ -176,4 +176,10 @@ else
   tsan_sound_tests >"${logs[1]}" 2>&1 || status=1
 fi
 cat "${logs[@]}"; rm -f "${logs[@]}"
+# Every miss forgiven on PipeWire's word in this run, passing tests' too, each
+# with its test and the graph's evidence (written by recording/loop_match.cpp;
+# PulseAudio forgives none).
+forgiven=$(cat "${pipewire_dirs[@]/%//forgiven.log}" 2>/dev/null || true)
+echo "== missed cycles forgiven on PipeWire's word: $(grep -c . <<<"$forgiven")"
+[ -z "$forgiven" ] || echo "$forgiven"
 exit $status

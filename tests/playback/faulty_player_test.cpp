@@ -5,13 +5,18 @@
 // where the server itself reports one, and rarely.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "recording/loop_match.h"
+#include "tests/support/environment_override.h"
 
 namespace {
 
@@ -164,6 +169,29 @@ TEST(FaultyPlayer, ACleanLoopPassesAndAMissOnlyOnTheServersWord) {
   EXPECT_LT(Followed(heard, loop, Resume{&everywhere}), heard.size());
   // Over five seconds the second is forgiven as well.
   EXPECT_EQ(Followed(Heard(loop, twice, 5 * kRate + 1), loop, Resume{&everywhere}), 5 * kRate + 1);
+}
+
+// Each miss forgiven is written, with the test that forgave it, to the file
+// the test command reads to list them: a passing test's output is not shown.
+TEST(FaultyPlayer, AForgivenMissIsWrittenToTheLogWithTheTest) {
+  const std::string log = testing::TempDir() + "kvintala_forgiven_test.log";
+  std::remove(log.c_str());
+  const EnvironmentOverride toLog("KVINTALA_FORGIVEN_LOG", log.c_str());
+  const std::vector<std::int16_t> loop = DistinctPattern(kLoop, 12);
+  const std::size_t at = 41000;
+  const std::vector<std::int16_t> heard = Heard(loop, Once(at, [](std::size_t& t, std::vector<std::int16_t>& h) {
+                                                  h.insert(h.end(), 512, 0);
+                                                  t += 512;
+                                                }));
+  const ReportedMiss there(at - 1234);
+  ASSERT_EQ(Followed(heard, loop, Resume{&there}), heard.size());
+  std::ostringstream written;
+  written << std::ifstream(log).rdbuf();
+  // The program's name, and the case's under ctest (its --gtest_filter).
+  EXPECT_TRUE(written.str().starts_with(std::string(program_invocation_short_name) + " ")) << written.str();
+  EXPECT_NE(written.str().find("512 samples of silence, then the loop in time"), std::string::npos) << written.str();
+  EXPECT_NE(written.str().find("the server's word: a made-up missed cycle"), std::string::npos) << written.str();
+  std::remove(log.c_str());
 }
 
 }  // namespace
