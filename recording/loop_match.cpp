@@ -101,14 +101,18 @@ std::string RunningTest() {
 // recording; and with the test's name at the end of the file that
 // KVINTALA_FORGIVEN_LOG names: ctest shows a passing test's output only on
 // request, and the test command lists from that file every miss a run forgave.
-void TellForgiven(const std::string& line) {
+// A break not forgiven for want of the server's word is told on stderr as
+// well, with the word nearest to it, for the failure's message.
+enum class Told { Forgiven, NotForgiven };
+void Tell(Told what, const std::string& line) {
   static std::mutex mutex;
   static std::set<std::string> told;
   std::lock_guard guard(mutex);
   if (!told.insert(line).second) return;
   std::fprintf(stderr, "%s\n", line.c_str());
   const char* log = std::getenv("KVINTALA_FORGIVEN_LOG");
-  if (log && *log) std::ofstream(log, std::ios::app) << RunningTest() << ": " << line << '\n';
+  if (what == Told::Forgiven && log && *log)
+    std::ofstream(log, std::ios::app) << RunningTest() << ": " << line << '\n';
 }
 
 }  // namespace
@@ -130,7 +134,12 @@ std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t fro
       ++silence;
     if (silence > kLongestServerGap || forgiven == forgivable) return n;
     const auto evidence = resume.misses->MissAt(resume.offset + from + n);
-    if (!evidence) return n;
+    if (!evidence) {
+      Tell(Told::NotForgiven, "not forgiven: a break at recording sample " + std::to_string(resume.offset + from + n) +
+                                  " (" + std::to_string(silence) + " samples of silence); the server's nearest word: " +
+                                  resume.misses->NearestMiss(resume.offset + from + n));
+      return n;
+    }
     const std::size_t at = from + n + silence;
     std::string how;
     Resumed resumed;
@@ -149,7 +158,7 @@ std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t fro
                                  : std::to_string(resumed.shift) + " samples ahead");
     }
     ++forgiven;
-    TellForgiven("forgiven: a missed cycle at recording sample " + std::to_string(resume.offset + from + n) + " (" + how +
+    Tell(Told::Forgiven, "forgiven: a missed cycle at recording sample " + std::to_string(resume.offset + from + n) + " (" + how +
                  "); the server's word: " + *evidence);
     played = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(played + silence) + resumed.shift) + resumed.on;
     n += silence + resumed.on;

@@ -42,6 +42,9 @@ public:
   // what its timing allows), as a line for the log; nothing when it reports
   // none there.
   virtual std::optional<std::string> MissAt(std::size_t at) const = 0;
+  // Where a break is not forgiven, what the server's word nearest to it is,
+  // however far: for the failure's message.
+  virtual std::string NearestMiss(std::size_t) const { return "none"; }
   // The recording's rate: at most one miss per kSecondsPerForgivenMiss of
   // recording is forgiven, whatever the server says.
   virtual std::uint32_t Rate() const = 0;

@@ -45,6 +45,10 @@ public:
     return profile_.MissNear(recorder_.PlayedAt(at) - kBlock / 2, kBlock / 2 + kMargin);
   }
   std::uint32_t Rate() const override { return recorder_.Rate(); }
+  std::string NearestMiss(std::size_t at) const override {
+    return profile_.MissNear(recorder_.PlayedAt(at) - kBlock / 2, std::chrono::hours(1))
+        .value_or("no missed cycle in the whole profile");
+  }
 
 private:
   static constexpr std::chrono::milliseconds kMargin{15};

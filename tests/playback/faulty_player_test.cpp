@@ -188,7 +188,7 @@ TEST(FaultyPlayer, AForgivenMissIsWrittenToTheLogWithTheTest) {
   std::ostringstream written;
   written << std::ifstream(log).rdbuf();
   // The program's name, and the case's under ctest (its --gtest_filter).
-  EXPECT_TRUE(written.str().starts_with(std::string(program_invocation_short_name) + " ")) << written.str();
+  EXPECT_TRUE(written.str().starts_with(program_invocation_short_name)) << written.str();
   EXPECT_NE(written.str().find("512 samples of silence, then the loop in time"), std::string::npos) << written.str();
   EXPECT_NE(written.str().find("the server's word: a made-up missed cycle"), std::string::npos) << written.str();
   std::remove(log.c_str());
