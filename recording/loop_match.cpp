@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -98,17 +99,19 @@ std::string RunningTest() {
 }
 
 // Each forgiven miss once on stderr, however often a test matches the same
-// recording; and with the test's name at the end of the file that
-// KVINTALA_FORGIVEN_LOG names: ctest shows a passing test's output only on
-// request, and the test command lists from that file every miss a run forgave.
-// A break not forgiven for want of the server's word is told on stderr as
-// well, with the word nearest to it, for the failure's message.
+// recording (some match it from every sample of a stretch, and forgive the
+// same miss of the server's at each: `key` is the server's word); and with the
+// test's name at the end of the file that KVINTALA_FORGIVEN_LOG names: ctest
+// shows a passing test's output only on request, and the test command lists
+// from that file every miss a run forgave.  A break not forgiven for want of
+// the server's word is told on stderr as well, with the word nearest to it,
+// for the failure's message.
 enum class Told { Forgiven, NotForgiven };
-void Tell(Told what, const std::string& line) {
+void Tell(Told what, const std::string& line, const std::string& key) {
   static std::mutex mutex;
-  static std::set<std::string> told;
+  static std::set<std::pair<Told, std::string>> told;
   std::lock_guard guard(mutex);
-  if (!told.insert(line).second) return;
+  if (!told.emplace(what, key).second) return;
   std::fprintf(stderr, "%s\n", line.c_str());
   const char* log = std::getenv("KVINTALA_FORGIVEN_LOG");
   if (what == Told::Forgiven && log && *log)
@@ -135,9 +138,11 @@ std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t fro
     if (silence > kLongestServerGap || forgiven == forgivable) return n;
     const auto evidence = resume.misses->MissAt(resume.offset + from + n);
     if (!evidence) {
-      Tell(Told::NotForgiven, "not forgiven: a break at recording sample " + std::to_string(resume.offset + from + n) +
-                                  " (" + std::to_string(silence) + " samples of silence); the server's nearest word: " +
-                                  resume.misses->NearestMiss(resume.offset + from + n));
+      const std::string line = "not forgiven: a break at recording sample " +
+                               std::to_string(resume.offset + from + n) + " (" + std::to_string(silence) +
+                               " samples of silence); the server's nearest word: " +
+                               resume.misses->NearestMiss(resume.offset + from + n);
+      Tell(Told::NotForgiven, line, line);
       return n;
     }
     const std::size_t at = from + n + silence;
@@ -158,8 +163,10 @@ std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t fro
                                  : std::to_string(resumed.shift) + " samples ahead");
     }
     ++forgiven;
-    Tell(Told::Forgiven, "forgiven: a missed cycle at recording sample " + std::to_string(resume.offset + from + n) + " (" + how +
-                 "); the server's word: " + *evidence);
+    Tell(Told::Forgiven,
+         "forgiven: a missed cycle at recording sample " + std::to_string(resume.offset + from + n) + " (" + how +
+             "); the server's word: " + *evidence,
+         *evidence);
     played = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(played + silence) + resumed.shift) + resumed.on;
     n += silence + resumed.on;
   }

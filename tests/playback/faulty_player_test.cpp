@@ -5,6 +5,7 @@
 // where the server itself reports one, and rarely.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recording/loop_match.h"
@@ -27,15 +29,17 @@ constexpr std::size_t kLoop = 4800;  // a tenth of a second, as the player tests
 // cycle of `at`, or everywhere.
 class ReportedMiss : public ServerMisses {
 public:
-  explicit ReportedMiss(std::optional<std::size_t> at) : at_(at) {}
+  explicit ReportedMiss(std::optional<std::size_t> at, std::string word = "a made-up missed cycle")
+      : at_(at), word_(std::move(word)) {}
   std::optional<std::string> MissAt(std::size_t at) const override {
     if (at_ && (at + 256 < *at_ || at > *at_ + 256)) return std::nullopt;
-    return "a made-up missed cycle";
+    return word_;
   }
   std::uint32_t Rate() const override { return kRate; }
 
 private:
   std::optional<std::size_t> at_;
+  std::string word_;
 };
 
 // A player's stream: `recordingLength` samples heard from the loop's index
@@ -183,14 +187,22 @@ TEST(FaultyPlayer, AForgivenMissIsWrittenToTheLogWithTheTest) {
                                                   h.insert(h.end(), 512, 0);
                                                   t += 512;
                                                 }));
-  const ReportedMiss there(at - 1234);
+  // A word no other case gives: each miss is told once in a process.
+  const ReportedMiss there(at - 1234, "the miss of the log's test");
   ASSERT_EQ(Followed(heard, loop, Resume{&there}), heard.size());
-  std::ostringstream written;
-  written << std::ifstream(log).rdbuf();
+  // Matched again from a later sample, the same miss is written once.
+  const auto found = LoopFinder(loop).Find(heard);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(TimelineRun(heard, found->start + 1, loop, (found->phase + 1) % loop.size(), Resume{&there}),
+            heard.size() - found->start - 1);
+  std::ostringstream read;
+  read << std::ifstream(log).rdbuf();
+  const std::string written = read.str();
   // The program's name, and the case's under ctest (its --gtest_filter).
-  EXPECT_TRUE(written.str().starts_with(program_invocation_short_name)) << written.str();
-  EXPECT_NE(written.str().find("512 samples of silence, then the loop in time"), std::string::npos) << written.str();
-  EXPECT_NE(written.str().find("the server's word: a made-up missed cycle"), std::string::npos) << written.str();
+  EXPECT_TRUE(written.starts_with(program_invocation_short_name)) << written;
+  EXPECT_NE(written.find("512 samples of silence, then the loop in time"), std::string::npos) << written;
+  EXPECT_NE(written.find("the server's word: the miss of the log's test"), std::string::npos) << written;
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
   std::remove(log.c_str());
 }
 
