@@ -107,6 +107,13 @@ std::string RunningTest() {
 // the server's word is told on stderr as well, with the word nearest to it,
 // for the failure's message.
 enum class Told { Forgiven, NotForgiven };
+
+// The server's word names its miss and may end with how far that lies from
+// the break ("... (8 ms from the break)"): the same miss, however far.
+std::string MissNamed(const std::string& word) {
+  const std::size_t cut = word.rfind(" (");
+  return cut != std::string::npos && word.ends_with(" from the break)") ? word.substr(0, cut) : word;
+}
 void Tell(Told what, const std::string& line, const std::string& key) {
   static std::mutex mutex;
   static std::set<std::pair<Told, std::string>> told;
@@ -166,7 +173,7 @@ std::size_t TimelineRun(std::span<const std::int16_t> recording, std::size_t fro
     Tell(Told::Forgiven,
          "forgiven: a missed cycle at recording sample " + std::to_string(resume.offset + from + n) + " (" + how +
              "); the server's word: " + *evidence,
-         *evidence);
+         MissNamed(*evidence));
     played = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(played + silence) + resumed.shift) + resumed.on;
     n += silence + resumed.on;
   }

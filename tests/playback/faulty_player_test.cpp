@@ -187,13 +187,16 @@ TEST(FaultyPlayer, AForgivenMissIsWrittenToTheLogWithTheTest) {
                                                   h.insert(h.end(), 512, 0);
                                                   t += 512;
                                                 }));
-  // A word no other case gives: each miss is told once in a process.
-  const ReportedMiss there(at - 1234, "the miss of the log's test");
+  // A word no other case gives (each miss is told once in a process), with
+  // the distance to the break that the graph's profile adds to its word.
+  const ReportedMiss there(at - 1234, "the miss of the log's test (3 ms from the break)");
+  const ReportedMiss fartherAway(at - 1234, "the miss of the log's test (5 ms from the break)");
   ASSERT_EQ(Followed(heard, loop, Resume{&there}), heard.size());
-  // Matched again from a later sample, the same miss is written once.
+  // Matched again from a later sample, the same miss is written once, though
+  // it lies a little farther from the break.
   const auto found = LoopFinder(loop).Find(heard);
   ASSERT_TRUE(found);
-  EXPECT_EQ(TimelineRun(heard, found->start + 1, loop, (found->phase + 1) % loop.size(), Resume{&there}),
+  EXPECT_EQ(TimelineRun(heard, found->start + 1, loop, (found->phase + 1) % loop.size(), Resume{&fartherAway}),
             heard.size() - found->start - 1);
   std::ostringstream read;
   read << std::ifstream(log).rdbuf();
