@@ -113,7 +113,8 @@ if [ "$tsan_status" -ne 0 ]; then cat "$tsan_log"; status=1; fi
 # On PipeWire (through its PulseAudio interface), what most desktops run, the
 # graph now and then misses a cycle, and plays the stream late or records the
 # monitor short by it: the tests forgive that only where the graph's own
-# profile shows the miss, and say so ("forgiven:", recording/loop_match.h).
+# profile shows the miss, and say so ("forgiven:", recording/loop_match.h);
+# the command ends with every miss forgiven in the run (below).
 # Without realtime priority (a container without CAP_SYS_NICE) it misses them
 # far more often; the log says which this was.
 # sound_tests pulse|pipewire PART: one part of the sound tests on a server of
