@@ -106,8 +106,11 @@ TEST_F(SweepPlaybackTest, HoldFadesTheSweepIntoTheSineItShowedOnTheSameStream) {
   synth::FillSine(sine, held, 48000);
   const auto steady = LoopFinder(sine).Find(recording, from);
   ASSERT_TRUE(steady) << "the sine of " << held << " Hz is not heard";
-  EXPECT_EQ(steady->start + TimelineRun(recording, steady->start, sine, steady->phase, ServerResume(*recorder)), recording.size())
-      << "the sine plays on to the end of the recording";
+  const std::size_t steadyEnd =
+      steady->start + TimelineRun(recording, steady->start, sine, steady->phase, ServerResume(*recorder));
+  EXPECT_EQ(steadyEnd, recording.size())
+      << "the sine breaks off "
+      << DescribeBreak(recording, sine, steadyEnd, (steady->phase + steadyEnd - steady->start) % sine.size());
   const std::vector<std::int16_t> loop = SweepLoop();
   EXPECT_LE(LargestStep(std::span(recording).subspan(from, steady->start + 48 - from)),
             std::max(LargestLoopStep(loop), LargestLoopStep(sine)))
