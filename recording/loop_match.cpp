@@ -98,6 +98,13 @@ std::string RunningTest() {
   return name;
 }
 
+// The server's word names its miss and may end with how far that lies from
+// the break ("... (8 ms from the break)"): the same miss, however far.
+std::string MissNamed(const std::string& word) {
+  const std::size_t cut = word.rfind(" (");
+  return cut != std::string::npos && word.ends_with(" from the break)") ? word.substr(0, cut) : word;
+}
+
 // Each forgiven miss once on stderr, however often a test matches the same
 // recording (some match it from every sample of a stretch, and forgive the
 // same miss of the server's at each: `key` is the server's word); and with the
@@ -107,13 +114,6 @@ std::string RunningTest() {
 // the server's word is told on stderr as well, with the word nearest to it,
 // for the failure's message.
 enum class Told { Forgiven, NotForgiven };
-
-// The server's word names its miss and may end with how far that lies from
-// the break ("... (8 ms from the break)"): the same miss, however far.
-std::string MissNamed(const std::string& word) {
-  const std::size_t cut = word.rfind(" (");
-  return cut != std::string::npos && word.ends_with(" from the break)") ? word.substr(0, cut) : word;
-}
 void Tell(Told what, const std::string& line, const std::string& key) {
   static std::mutex mutex;
   static std::set<std::pair<Told, std::string>> told;
