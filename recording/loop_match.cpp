@@ -14,8 +14,6 @@
 
 namespace {
 
-// Long enough that a stretch of a DistinctPattern matches at one phase only.
-constexpr std::size_t kProbeLength = 32;
 // PipeWire's graph cycles are 128 samples or a multiple of it.
 constexpr std::size_t kCycleStep = 128;
 
@@ -186,16 +184,16 @@ LoopFinder::LoopFinder(std::span<const std::int16_t> loop) : loop_(loop) {
   std::sort(phasesByValue_.begin(), phasesByValue_.end());
 }
 
-std::optional<LoopFound> LoopFinder::Find(std::span<const std::int16_t> recording,
-                                          std::size_t from) const {
+std::optional<LoopFound> LoopFinder::Find(std::span<const std::int16_t> recording, std::size_t from,
+                                          std::size_t atLeast) const {
   if (loop_.empty()) return std::nullopt;
-  for (std::size_t i = from; i + kProbeLength <= recording.size(); ++i) {
+  for (std::size_t i = from; i + atLeast <= recording.size(); ++i) {
     const auto candidates = std::equal_range(
         phasesByValue_.begin(), phasesByValue_.end(), std::pair{recording[i], std::size_t{0}},
         [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto c = candidates.first; c != candidates.second; ++c) {
       const std::size_t length = MatchingRun(recording, i, loop_, c->second);
-      if (length >= kProbeLength) return LoopFound{i, c->second, length};
+      if (length >= atLeast) return LoopFound{i, c->second, length};
     }
   }
   return std::nullopt;

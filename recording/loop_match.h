@@ -93,8 +93,14 @@ struct LoopFound {
 // Where the loop first sounds at or after `from`, whatever plays before it.
 class LoopFinder {
 public:
+  // Long enough that a stretch of a DistinctPattern matches at one phase only.
+  static constexpr std::size_t kProbeLength = 32;
   explicit LoopFinder(std::span<const std::int16_t> loop);
-  std::optional<LoopFound> Find(std::span<const std::int16_t> recording, std::size_t from = 0) const;
+  // `atLeast`: how many samples must follow the loop for a place to count.
+  // Where another signal passes close to the loop's own (a sweep through a
+  // sine's frequency), a few dozen of its samples may equal the loop's.
+  std::optional<LoopFound> Find(std::span<const std::int16_t> recording, std::size_t from = 0,
+                                std::size_t atLeast = kProbeLength) const;
   std::span<const std::int16_t> Loop() const { return loop_; }
 
 private:

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "recording/loop_match.h"
+#include "synth/core/sine.h"
+#include "synth/core/sweep.h"
 
 namespace {
 
@@ -132,5 +134,34 @@ INSTANTIATE_TEST_SUITE_P(
                     Break{"Gone", 2500, SIZE_MAX, "at sample 2000 of 4500: silence to the end", false},
                     Break{"CutShort", 200, SIZE_MAX, "at sample 2000 of 2200: silence to the end", true}),
     [](const auto& p) { return p.param.name; });
+
+}  // namespace
+
+namespace {
+
+// A sweep passes through the frequency it is held at: near that moment a
+// stretch of it may equal the held sine sample for sample, and the sine
+// found there would seem to break off where the sweep goes on.
+TEST(LoopFinding, ASweepThroughTheSinesFrequencyIsNotTakenForTheSine) {
+  const synth::SweepSignal sweep{200, 20000, 20, synth::SweepScale::Logarithmic};
+  constexpr std::int32_t kHeld = 281;
+  std::uint64_t at = 0;
+  while (synth::SweepFrequencyAt(sweep, 48000, at) < kHeld) at += 48;
+  std::vector<std::int16_t> recording(9600);
+  synth::FillSweep(recording, at - 4800, sweep, 48000);
+  std::vector<std::int16_t> sine(48000);
+  synth::FillSine(sine, kHeld, 48000);
+  const std::size_t sineFrom = recording.size();
+  recording.insert(recording.end(), sine.begin() + 1000, sine.begin() + 5800);
+
+  const LoopFinder finder(sine);
+  const auto chance = finder.Find(recording);
+  ASSERT_TRUE(chance) << "the sine is in the recording";
+  EXPECT_LT(chance->start, sineFrom) << "a stretch of the sweep equals the sine (what this test guards against)";
+  const auto found = finder.Find(recording, 0, 480);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->start, sineFrom);
+  EXPECT_EQ(found->phase, 1000u);
+}
 
 }  // namespace

@@ -120,9 +120,9 @@ protected:
       faults += std::to_string(heard->zeroRun) + " zeros between the loops; ";
     if (heard->newStart - heard->oldEnd > kRate / 200)
       faults += "a ramp of " + std::to_string(heard->newStart - heard->oldEnd) + " samples, not at most 5 ms; ";
-    if (heard->newStart + heard->newLength != recording.size())
-      faults += "the new loop broke off " + std::to_string(recording.size() - heard->newStart - heard->newLength) +
-                " samples before the end; ";
+    if (const std::size_t end = heard->newStart + heard->newLength; end != recording.size())
+      faults += "the new loop broke off " + std::to_string(recording.size() - end) + " samples before the end: " +
+                DescribeBreak(recording, newLoop, end, (heard->newPhase + heard->newLength) % newLoop.size()) + "; ";
     const auto after = KvintalaSinkInputs();
     if (after.size() != 1 || after.front().index != stream->index)
       faults += "not the one stream it began on (" + std::to_string(after.size()) + " now); ";

@@ -104,7 +104,10 @@ TEST_F(SweepPlaybackTest, HoldFadesTheSweepIntoTheSineItShowedOnTheSameStream) {
   const auto recording = recorder->Samples();
   std::vector<std::int16_t> sine(48000);
   synth::FillSine(sine, held, 48000);
-  const auto steady = LoopFinder(sine).Find(recording, from);
+  // The sweep passes through the held frequency just before the hand-over,
+  // where a few dozen of its samples may equal the sine's: the sine is
+  // where 10 ms of it play on.
+  const auto steady = LoopFinder(sine).Find(recording, from, 480);
   ASSERT_TRUE(steady) << "the sine of " << held << " Hz is not heard";
   const std::size_t steadyEnd =
       steady->start + TimelineRun(recording, steady->start, sine, steady->phase, ServerResume(*recorder));
