@@ -24,15 +24,34 @@ constexpr double kLateCycle = 1.3;
 // A node's state at the end of the cycle: 3 is finished; 1 and 2 (triggered,
 // awake) did not finish in time.
 constexpr int kFinished = 3;
+// How often pw-profiler is started in the hope that it follows the recorded
+// sink's driver.
+constexpr int kLaunches = 4;
 
 }  // namespace
+
+std::optional<unsigned> SinkNode(const std::string& sink) {
+  FILE* list = popen("LC_ALL=C pactl list sinks 2>/dev/null", "r");
+  if (!list) return std::nullopt;
+  std::optional<unsigned> node;
+  bool inSink = false;
+  char line[1024];
+  while (std::fgets(line, sizeof line, list)) {
+    const std::string text(line);
+    if (text.find("Name: ") != std::string::npos) inSink = text.find("Name: " + sink + "\n") != std::string::npos;
+    const auto id = text.find("object.id = \"");
+    if (inSink && id != std::string::npos && !node) node = static_cast<unsigned>(std::atoi(line + id + 13));
+  }
+  pclose(list);
+  return node;
+}
 
 bool GraphProfile::OnPipeWire() {
   const char* server = std::getenv("KVINTALA_SOUND_SERVER");
   return server && std::string(server) == "pipewire";
 }
 
-GraphProfile::GraphProfile() {
+GraphProfile::GraphProfile(const std::string& sink) {
   const char* runtime = std::getenv("KVINTALA_PULSE_DIR");
   if (!runtime) {
     error_ = "KVINTALA_PULSE_DIR is not set";
@@ -50,27 +69,9 @@ GraphProfile::GraphProfile() {
   for (char** e = environ; *e; ++e)
     if (std::strncmp(*e, "PIPEWIRE_RUNTIME_DIR=", 21) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0)
       variables.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& v : variables) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  const std::string log = folder_ + "/profile.log";
-  const char* argv[] = {"pw-profiler", "-o", log.c_str(), nullptr};
-  pid_ = fork();
-  if (pid_ == 0) {
-    // It writes its plot scripts into the working folder when it ends.
-    if (chdir(folder) != 0) _exit(127);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 1);
-    dup2(null, 2);
-    execvpe("pw-profiler", const_cast<char**>(argv), envp.data());
-    _exit(127);
-  }
-  if (pid_ < 0) {
-    error_ = "cannot start pw-profiler";
-    return;
-  }
-  reader_ = std::thread(&GraphProfile::Read, this);
   const auto deadline = Clock::now() + 5s;
+  if (!FollowDriverOf(sink, variables, deadline)) return;
+  reader_ = std::thread(&GraphProfile::Read, this);
   while (Clock::now() < deadline) {
     {
       std::lock_guard guard(mutex_);
@@ -81,20 +82,78 @@ GraphProfile::GraphProfile() {
   error_ = "pw-profiler logged no cycle";
 }
 
-GraphProfile::~GraphProfile() {
-  if (pid_ > 0) {
-    kill(pid_, SIGINT);
-    int status = 0;
-    const auto deadline = Clock::now() + 2s;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (Clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(5ms);
-    }
+// A device that a stream has just left runs a moment longer; another that
+// keeps running leaves no profile of this one.
+bool GraphProfile::FollowDriverOf(const std::string& sink, const std::vector<std::string>& environment,
+                                  Clock::time_point deadline) {
+  const std::optional<unsigned> node = SinkNode(sink);
+  for (int launch = 0; launch < kLaunches && Clock::now() < deadline; ++launch) {
+    if (!Launch(environment)) return false;
+    while (!(driver_ = NamedDriver()) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    if (driver_ && (!node || *driver_ == *node)) return true;
+    if (driver_)
+      std::fprintf(stderr, "pw-profiler followed driver %u, not %s's node %u\n", *driver_, sink.c_str(), *node);
+    End();
   }
+  driver_.reset();
+  error_ = "pw-profiler followed no driver of " + sink;
+  return false;
+}
+
+bool GraphProfile::Launch(const std::vector<std::string>& environment) {
+  ++launches_;
+  log_ = folder_ + "/profile-" + std::to_string(launches_) + ".log";
+  output_ = folder_ + "/output-" + std::to_string(launches_) + ".txt";
+  std::vector<std::string> variables = environment;
+  std::vector<char*> envp;
+  for (auto& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  // Line by line: it names the driver it follows on standard output.
+  const char* argv[] = {"stdbuf", "-oL", "pw-profiler", "-o", log_.c_str(), nullptr};
+  const std::string folder = folder_;
+  pid_ = fork();
+  if (pid_ == 0) {
+    // It writes its plot scripts into the working folder when it ends.
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_RDWR);
+    const int out = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, 1);
+    dup2(null, 2);
+    execvpe("stdbuf", const_cast<char**>(argv), envp.data());
+    _exit(127);
+  }
+  if (pid_ < 0) {
+    error_ = "cannot start pw-profiler";
+    return false;
+  }
+  return true;
+}
+
+std::optional<unsigned> GraphProfile::NamedDriver() const {
+  std::ifstream in(output_);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("logging driver ", 0) == 0) return static_cast<unsigned>(std::atoi(line.c_str() + 15));
+  return std::nullopt;
+}
+
+void GraphProfile::End() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGINT);
+  int status = 0;
+  const auto deadline = Clock::now() + 2s;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  pid_ = -1;
+}
+
+GraphProfile::~GraphProfile() {
+  End();
   stopping_ = true;
   if (reader_.joinable()) reader_.join();
   if (!folder_.empty()) {
@@ -104,7 +163,7 @@ GraphProfile::~GraphProfile() {
 }
 
 void GraphProfile::Read() {
-  const std::string path = folder_ + "/profile.log";
+  const std::string path = log_;
   std::ifstream in;
   std::string pending;
   char buffer[65536];

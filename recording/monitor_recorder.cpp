@@ -96,7 +96,7 @@ bool MonitorRecorder::Start() {
     return false;
   }
   if (GraphProfile::OnPipeWire()) {
-    profile_ = std::make_unique<GraphProfile>();
+    profile_ = std::make_unique<GraphProfile>(sink_);
     // Without the server's word nothing is forgiven: the checks stay strict.
     if (profile_->Running())
       misses_ = std::make_unique<ProfiledMisses>(*this, *profile_);
@@ -108,6 +108,10 @@ bool MonitorRecorder::Start() {
 }
 
 const ServerMisses* MonitorRecorder::Misses() const { return misses_.get(); }
+
+std::optional<unsigned> MonitorRecorder::ProfiledDriver() const {
+  return profile_ && profile_->Running() ? profile_->FollowedDriver() : std::nullopt;
+}
 
 Resume ServerResume(const MonitorRecorder& recorder, std::size_t offset) { return Resume{recorder.Misses(), offset}; }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,9 @@ public:
   // on PipeWire its profile (recording/graph_profile.h), nothing on
   // PulseAudio, whose null sink misses none.
   const ServerMisses* Misses() const;
+  // The driver whose cycles that profile logs (a node id): the recorded
+  // sink's, where there is a profile.
+  std::optional<unsigned> ProfiledDriver() const;
 
 private:
   class ProfiledMisses;
