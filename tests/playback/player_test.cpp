@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -20,6 +19,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "image/sweep_image.h"
 #include "image/wave_image.h"
@@ -912,23 +915,59 @@ INSTANTIATE_TEST_SUITE_P(
                     LetGo{"Stop", [](LoopPlayer& player, const LoopImage&) { player.Stop(); }}),
     [](const auto& c) { return c.param.name; });
 
-TEST(PlayerWithoutServer, ReturnsAtOnceAndKeepsTrying) {
+TEST(PlayerWithoutServer, KeepsTrying) {
   const EnvironmentOverride server("PULSE_SERVER", kNoServer);
   WaveImage image;
   WriteHeaderTemplate(image);
-  const auto start = std::chrono::steady_clock::now();
   LoopPlayer player;
   player.PlayLoop(image);
   player.SetVolumeLevel(1000);
   player.SamplesRewritten();
   EXPECT_FALSE(player.ReadVolumeLevel());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms) << "the calls wait for no server";
   const int attempts = player.ConnectAttempts();
   EXPECT_TRUE(WaitUntil([&] { return player.ConnectAttempts() > attempts; }, 3s)) << "no retry";
   EXPECT_FALSE(player.IsConnected());
   EXPECT_FALSE(player.IsStreaming());
   player.PlayLoop(image);
   player.Stop();
+}
+
+// A server that takes the connection and never answers, as a hung one: a
+// call that waited for the server would never return.
+TEST(PlayerWithSilentServer, EveryCallReturnsAndThePlayerGoes) {
+  char folder[] = "/tmp/kvintala-silent.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/native";
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 8), 0);
+  const EnvironmentOverride server("PULSE_SERVER", ("unix:" + path).c_str());
+
+  std::atomic<bool> returned{false};
+  std::thread user([&returned] {
+    WaveImage image;
+    WriteHeaderTemplate(image);
+    {
+      LoopPlayer player;
+      player.PlayLoop(image);
+      player.SetVolumeLevel(1000);
+      player.SamplesRewritten();
+      (void)player.ReadVolumeLevel();
+      player.Stop();
+    }
+    returned = true;
+  });
+  // A hang, not a speed: the player's end waits half a second at most.
+  const bool done = WaitUntil([&] { return returned.load(); }, 10s);
+  EXPECT_TRUE(done) << "a call waits for the server";
+  if (done) user.join();
+  else user.detach();
+  close(listener);
+  unlink(path.c_str());
+  rmdir(folder);
 }
 
 }  // namespace
