@@ -17,8 +17,11 @@ constexpr std::chrono::milliseconds kBlock{10};
 // device's whole graph at the smallest latency any stream asks for: a
 // recorder asking less than the player would make the graph's cycle
 // shorter than on a desktop where the program plays alone, and misses of
-// the cycle more frequent.
-constexpr std::chrono::milliseconds kFragment{50};
+// the cycle more frequent.  Asking more, it would set a longer cycle until
+// the player's stream comes, and the graph's change of cycle then cost the
+// recording part of a cycle (the loop found up to 1792 samples ahead at
+// every stream's start).  The player's own 25 ms: the same cycle throughout.
+constexpr std::chrono::milliseconds kFragment{25};
 constexpr std::chrono::seconds kFirstBlockMargin{6};
 
 }  // namespace
