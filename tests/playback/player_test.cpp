@@ -915,15 +915,20 @@ INSTANTIATE_TEST_SUITE_P(
                     LetGo{"Stop", [](LoopPlayer& player, const LoopImage&) { player.Stop(); }}),
     [](const auto& c) { return c.param.name; });
 
+// What a window asks of its player while no server answers; the level read.
+std::optional<std::uint16_t> AskEverything(LoopPlayer& player, const WaveImage& image) {
+  player.PlayLoop(image);
+  player.SetVolumeLevel(1000);
+  player.SamplesRewritten();
+  return player.ReadVolumeLevel();
+}
+
 TEST(PlayerWithoutServer, KeepsTrying) {
   const EnvironmentOverride server("PULSE_SERVER", kNoServer);
   WaveImage image;
   WriteHeaderTemplate(image);
   LoopPlayer player;
-  player.PlayLoop(image);
-  player.SetVolumeLevel(1000);
-  player.SamplesRewritten();
-  EXPECT_FALSE(player.ReadVolumeLevel());
+  EXPECT_FALSE(AskEverything(player, image));
   const int attempts = player.ConnectAttempts();
   EXPECT_TRUE(WaitUntil([&] { return player.ConnectAttempts() > attempts; }, 3s)) << "no retry";
   EXPECT_FALSE(player.IsConnected());
@@ -952,10 +957,7 @@ TEST(PlayerWithSilentServer, EveryCallReturnsAndThePlayerGoes) {
     WriteHeaderTemplate(image);
     {
       LoopPlayer player;
-      player.PlayLoop(image);
-      player.SetVolumeLevel(1000);
-      player.SamplesRewritten();
-      (void)player.ReadVolumeLevel();
+      (void)AskEverything(player, image);
       player.Stop();
     }
     returned = true;
