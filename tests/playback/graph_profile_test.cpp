@@ -25,11 +25,11 @@ TEST(GraphProfileTest, FollowsTheRecordedSinksDriverOrNone) {
   if (!GraphProfile::OnPipeWire()) GTEST_SKIP() << "a profile is taken on PipeWire only";
   const auto node = SinkNode(TestSinkName());
   ASSERT_TRUE(node) << "pactl names no node for " << TestSinkName();
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 1};
+  const pa_sample_spec format{PA_SAMPLE_S16LE, 44100, 1};
   pa_buffer_attr attr{static_cast<std::uint32_t>(-1), 882, static_cast<std::uint32_t>(-1), 441,
                       static_cast<std::uint32_t>(-1)};
   pa_simple* other = pa_simple_new(nullptr, "Kvintala test neighbour", PA_STREAM_PLAYBACK, "kvintala_null_44100",
-                                   "silence", &spec, nullptr, &attr, nullptr);
+                                   "silence", &format, nullptr, &attr, nullptr);
   ASSERT_NE(other, nullptr);
   std::atomic<bool> playing{true};
   std::thread feed([&] {
